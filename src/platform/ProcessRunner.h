@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace tarvex::platform {
+
+// How a command's standard output is turned into text.
+enum class Encoding { Utf8, ShiftJis, Undecoded };
+
+struct CommandResult
+{
+    bool started = false; // false: the program was not found on the search path or could not start
+    bool crashed = false;
+    int exitCode = -1;
+    QString output;       // decoded, line ends turned into line feeds; empty when not started
+    QByteArray rawOutput; // the bytes as the program wrote them
+
+    // Exit status 0 is success; a program that could not start or crashed failed.
+    bool ok() const { return started && !crashed && exitCode == 0; }
+};
+
+// One command line: a program found on the search path and its arguments, never a shell.
+struct Command
+{
+    QString program;
+    QStringList args;
+    Encoding encoding = Encoding::ShiftJis;
+
+    bool operator==(const Command &) const = default;
+};
+
+// Runs a command to completion with no time limit. Standard input is the null device; standard output
+// is captured; standard error is passed through, not captured.
+class ProcessRunner
+{
+public:
+    static CommandResult run(const Command &command);
+
+    static QString decode(const QByteArray &bytes, Encoding encoding);
+    // CR LF and lone CR become a single line feed.
+    static QString normaliseLineEnds(QString text);
+};
+
+} // namespace tarvex::platform

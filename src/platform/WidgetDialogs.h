@@ -1,0 +1,19 @@
+#pragma once
+
+#include "platform/Dialogs.h"
+
+class QWidget;
+
+namespace tarvex::platform {
+
+// The real dialogs: Qt's message boxes, file dialog and desktop services.
+class WidgetDialogs : public Dialogs
+{
+protected:
+    void showMessage(Kind kind, const QString &title, const QString &text) override;
+    bool askQuestion(Kind kind, const QString &title, const QString &text) override;
+    QString chooseFile(const FileRequest &request) override;
+    void browse(const QUrl &url) override;
+};
+
+} // namespace tarvex::platform

@@ -1,0 +1,56 @@
+#include "run.h"
+
+#include "classic/classic.h"
+#include "newgui/newgui.h"
+#include "platform/Json.h"
+#include "platform/WidgetDialogs.h"
+#include "platform/Workers.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QWidget>
+
+#include <memory>
+
+namespace tarvex::run {
+
+FrontEnd choosefrontend()
+{
+    QFile file(QStringLiteral("./config.json"));
+    if (!file.exists())
+        return FrontEnd::New;
+    if (!file.open(QIODevice::ReadOnly))
+        return FrontEnd::New;
+    const auto parsed = platform::json::parse(file.readAll());
+    if (!parsed || !parsed->is_object())
+        return FrontEnd::New;
+    const auto settings = parsed->find("Settings");
+    if (settings == parsed->end() || !settings->is_object())
+        return FrontEnd::New;
+    const auto newgui = settings->find("new-gui");
+    if (newgui == settings->end())
+        return FrontEnd::New;
+    return platform::json::truth(*newgui) ? FrontEnd::New : FrontEnd::Classic;
+}
+
+int run(int &argc, char **argv)
+{
+    QApplication app(argc, argv);
+    platform::WidgetDialogs dialogs;
+    platform::setDialogs(&dialogs);
+    // Once the loop has ended nobody answers a worker's request for a box: it must return at once.
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &dialogs, [&dialogs] { dialogs.setClosing(true); });
+
+    std::unique_ptr<QWidget> window =
+        choosefrontend() == FrontEnd::New ? newgui::startup() : classic::startup();
+    int code = 0;
+    if (window)
+        code = QApplication::exec();
+    dialogs.setClosing(true);
+    platform::Workers::drain();
+    window.reset();
+    platform::setDialogs(nullptr);
+    return code;
+}
+
+} // namespace tarvex::run

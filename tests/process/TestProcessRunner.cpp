@@ -1,0 +1,81 @@
+#include "FakeTools.h"
+#include "TestInit.h"
+#include "platform/ProcessRunner.h"
+
+#include <QTest>
+
+using namespace tarvex::platform;
+
+class TestProcessRunner : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { failOnThreadWarnings(); }
+
+    void argumentsArriveAsSingleWords()
+    {
+        FakeTools fakes;
+        const QStringList args = {QStringLiteral("push"), QStringLiteral("/tmp/マイ ファイル/a b.txt"),
+                                  QStringLiteral("   "), QString(), QStringLiteral("x; rm -rf $(HOME) 'q' \"d\"")};
+        const CommandResult result = ProcessRunner::run({QStringLiteral("adb"), args, Encoding::Utf8});
+        QVERIFY(result.ok());
+        QCOMPARE(fakes.calls(), QList<FakeTools::Call>({{QStringLiteral("adb"), args}}));
+    }
+
+    void outcomes()
+    {
+        FakeTools fakes;
+        fakes.answer(QStringLiteral("adb"), {QStringLiteral("fail")}, 3, "oops\r\n");
+        const CommandResult failed = ProcessRunner::run({QStringLiteral("adb"), {QStringLiteral("fail")}});
+        QVERIFY(failed.started);
+        QVERIFY(!failed.crashed);
+        QCOMPARE(failed.exitCode, 3);
+        QVERIFY(!failed.ok());
+        QCOMPARE(failed.output, QStringLiteral("oops\n"));
+
+        fakes.remove(QStringLiteral("fastboot"));
+        const CommandResult missing = ProcessRunner::run({QStringLiteral("fastboot"), {QStringLiteral("devices")}});
+        QVERIFY(!missing.started);
+        QVERIFY(!missing.ok());
+        QVERIFY(missing.output.isEmpty());
+    }
+
+    void crashIsAFailure()
+    {
+        FakeTools fakes;
+        QFile scenario(qEnvironmentVariable("FAKE_TOOLS_DIR") + QStringLiteral("/scenario.json"));
+        QVERIFY(scenario.open(QIODevice::WriteOnly));
+        scenario.write(R"({"rules":[{"program":"adb","crash":true}]})");
+        scenario.close();
+        const CommandResult result = ProcessRunner::run({QStringLiteral("adb"), {QStringLiteral("version")}});
+        QVERIFY(result.started);
+        QVERIFY(result.crashed);
+        QVERIFY(!result.ok());
+    }
+
+    void decoding_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<Encoding>("encoding");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("utf8 crlf") << QByteArray("List of devices attached\r\n\r\n") << Encoding::Utf8
+                                   << QStringLiteral("List of devices attached\n\n");
+        QTest::newRow("lone cr") << QByteArray("a\rb\r\n") << Encoding::Utf8 << QStringLiteral("a\nb\n");
+        QTest::newRow("utf8 japanese") << QByteArray("テスト") << Encoding::Utf8 << QStringLiteral("テスト");
+        QTest::newRow("shift_jis") << QByteArray("\x83\x65\x83\x58\x83\x67\r\n") << Encoding::ShiftJis
+                                   << QStringLiteral("テスト\n");
+        QTest::newRow("undecoded keeps byte count") << QByteArray("\xe3\x81\x82") << Encoding::Undecoded
+                                                    << QString::fromLatin1("\xe3\x81\x82");
+    }
+
+    void decoding()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(Encoding, encoding);
+        QFETCH(QString, expected);
+        QCOMPARE(ProcessRunner::decode(bytes, encoding), expected);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestProcessRunner)
+#include "TestProcessRunner.moc"

@@ -1,0 +1,118 @@
+#include "FakeTools.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <cstdio>
+
+FakeTools::FakeTools()
+{
+    QDir(m_dir.path()).mkdir(QStringLiteral("bin"));
+    for (const char *name : {"adb", "fastboot"})
+        QFile::link(QStringLiteral(FAKE_TOOL_PATH), binDir() + QLatin1Char('/') + QLatin1String(name));
+    m_oldPath = qgetenv("PATH");
+    m_oldToolsDir = qgetenv("FAKE_TOOLS_DIR");
+    // Only the fakes are on the search path: a test can never reach a real adb.
+    qputenv("PATH", QFile::encodeName(binDir()));
+    qputenv("FAKE_TOOLS_DIR", QFile::encodeName(m_dir.path()));
+    writeScenario();
+}
+
+FakeTools::~FakeTools()
+{
+    // Let any command still held end, so no stray child outlives the test.
+    for (const QString &held : QDir(m_dir.path()).entryList({QStringLiteral("held-*")}))
+        release(held.mid(5));
+    qputenv("PATH", m_oldPath);
+    if (m_oldToolsDir.isEmpty())
+        qunsetenv("FAKE_TOOLS_DIR");
+    else
+        qputenv("FAKE_TOOLS_DIR", m_oldToolsDir);
+}
+
+QString FakeTools::binDir() const
+{
+    return m_dir.filePath(QStringLiteral("bin"));
+}
+
+void FakeTools::answer(const QString &program, const QStringList &args, int exitCode, const QByteArray &stdoutBytes,
+                       bool prefix)
+{
+    QJsonObject rule{{QStringLiteral("program"), program},
+                     {QStringLiteral("args"), QJsonArray::fromStringList(args)},
+                     {QStringLiteral("prefix"), prefix},
+                     {QStringLiteral("exit"), exitCode},
+                     {QStringLiteral("stdout"), QString::fromUtf8(stdoutBytes)}};
+    m_rules.prepend(rule); // the newest rule wins
+    writeScenario();
+}
+
+void FakeTools::hold(const QString &program, const QStringList &args, const QString &name, int exitCode,
+                     const QByteArray &stdoutBytes)
+{
+    QJsonObject rule{{QStringLiteral("program"), program},
+                     {QStringLiteral("args"), QJsonArray::fromStringList(args)},
+                     {QStringLiteral("exit"), exitCode},
+                     {QStringLiteral("stdout"), QString::fromUtf8(stdoutBytes)},
+                     {QStringLiteral("hold"), name}};
+    m_rules.prepend(rule);
+    writeScenario();
+}
+
+bool FakeTools::isHeld(const QString &name) const
+{
+    return QFile::exists(m_dir.filePath(QStringLiteral("held-") + name));
+}
+
+void FakeTools::release(const QString &name)
+{
+    QFile(m_dir.filePath(QStringLiteral("release-") + name)).open(QIODevice::WriteOnly);
+}
+
+void FakeTools::deviceListed(bool listed)
+{
+    answer(QStringLiteral("adb"), {QStringLiteral("devices")}, 0,
+           listed ? QByteArray("List of devices attached\n192.168.0.5:5555\tdevice\n\n")
+                  : QByteArray("List of devices attached\n\n"));
+}
+
+void FakeTools::remove(const QString &program)
+{
+    QFile::remove(binDir() + QLatin1Char('/') + program);
+}
+
+QList<FakeTools::Call> FakeTools::calls() const
+{
+    QList<Call> calls;
+    QFile file(m_dir.filePath(QStringLiteral("record.jsonl")));
+    if (!file.open(QIODevice::ReadOnly))
+        return calls;
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        if (line.isEmpty())
+            continue;
+        const QJsonObject record = QJsonDocument::fromJson(line).object();
+        QStringList args;
+        for (const auto &arg : record.value(QStringLiteral("args")).toArray())
+            args << arg.toString();
+        calls.append({record.value(QStringLiteral("program")).toString(), args});
+    }
+    return calls;
+}
+
+void FakeTools::clearCalls()
+{
+    QFile::remove(m_dir.filePath(QStringLiteral("record.jsonl")));
+}
+
+void FakeTools::writeScenario()
+{
+    QFile file(m_dir.filePath(QStringLiteral("scenario.json")) + QStringLiteral(".tmp"));
+    file.open(QIODevice::WriteOnly);
+    file.write(QJsonDocument(QJsonObject{{QStringLiteral("rules"), m_rules}}).toJson());
+    file.close();
+    // Atomic replace: a fake starting right now reads the old or the new scenario, never half of one.
+    std::rename(QFile::encodeName(file.fileName()).constData(),
+                QFile::encodeName(m_dir.filePath(QStringLiteral("scenario.json"))).constData());
+}

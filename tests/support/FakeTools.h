@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QJsonArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+// Puts the fake adb and fastboot alone on PATH for the lifetime of the object, tells them what to answer,
+// and reads back what they were run with.
+class FakeTools
+{
+public:
+    struct Call
+    {
+        QString program;
+        QStringList args;
+        bool operator==(const Call &) const = default;
+    };
+
+    FakeTools();
+    ~FakeTools();
+    FakeTools(const FakeTools &) = delete;
+    FakeTools &operator=(const FakeTools &) = delete;
+
+    // Answers the exact command line (or every line starting with args, when prefix is set).
+    void answer(const QString &program, const QStringList &args, int exitCode, const QByteArray &stdoutBytes = {},
+                bool prefix = false);
+    // Makes the command line wait until release(name).
+    void hold(const QString &program, const QStringList &args, const QString &name, int exitCode = 0,
+              const QByteArray &stdoutBytes = {});
+    bool isHeld(const QString &name) const;
+    void release(const QString &name);
+    // "adb devices" listing one device, or none.
+    void deviceListed(bool listed);
+
+    // Removes one of the two tools from PATH.
+    void remove(const QString &program);
+
+    QList<Call> calls() const;
+    void clearCalls();
+    QString binDir() const;
+
+private:
+    void writeScenario();
+
+    QTemporaryDir m_dir;
+    QByteArray m_oldPath;
+    QByteArray m_oldToolsDir;
+    QJsonArray m_rules;
+};
