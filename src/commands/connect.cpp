@@ -54,7 +54,7 @@ void connectandroid(const QString &address)
 
 void connect(const QString &address)
 {
-    Q_ASSERT(QThread::currentThread() != qApp->thread());
+    Q_ASSERT(QThread::currentThread() != QCoreApplication::instance()->thread());
     ProcessRunner::run(adbcommands::connect(address));
     testandreport(address);
 }
@@ -75,7 +75,7 @@ void reconnectandroid(const QString &address)
 
 void reconnect(const QString &address)
 {
-    Q_ASSERT(QThread::currentThread() != qApp->thread());
+    Q_ASSERT(QThread::currentThread() != QCoreApplication::instance()->thread());
     ProcessRunner::run(adbcommands::disconnect());
     ProcessRunner::run(adbcommands::connect(address));
     testandreport(address);

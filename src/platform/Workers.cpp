@@ -47,7 +47,7 @@ int running()
 
 void drain()
 {
-    Q_ASSERT(QThread::currentThread() == qApp->thread());
+    Q_ASSERT(QThread::currentThread() == QCoreApplication::instance()->thread());
     while (alive.load() > 0) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         QThread::msleep(10);

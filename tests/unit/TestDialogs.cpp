@@ -31,7 +31,7 @@ private slots:
         QList<bool> onGui;
         QList<int> stepSeen;
         auto during = [&](const ScriptedDialogs::Request &) {
-            onGui << (QThread::currentThread() == qApp->thread());
+            onGui << (QThread::currentThread() == QCoreApplication::instance()->thread());
             stepSeen << step.load();
         };
         dialogs.dismiss(during);
