@@ -6,33 +6,118 @@ using platform::Encoding;
 
 namespace {
 const QString adb = QStringLiteral("adb");
+const QString fastbootProgram = QStringLiteral("fastboot");
+
+Command adbCommand(QStringList args, Encoding encoding = Encoding::ShiftJis)
+{
+    return {adb, std::move(args), encoding};
+}
+
+Command fastbootCommand(QStringList args)
+{
+    return {fastbootProgram, std::move(args), Encoding::ShiftJis};
+}
+
+bool hasLineStarting(const QString &output, const QStringList &markers)
+{
+    const QStringList lines = output.split(QLatin1Char('\n'));
+    for (const QString &line : lines)
+        for (const QString &marker : markers)
+            if (line.trimmed().startsWith(marker))
+                return true;
+    return false;
+}
 } // namespace
 
-Command connect(const QString &address)
+Command connect(const QString &address) { return adbCommand({QStringLiteral("connect"), address}, Encoding::Utf8); }
+Command devices() { return adbCommand({QStringLiteral("devices")}, Encoding::Utf8); }
+Command disconnect() { return adbCommand({QStringLiteral("disconnect")}); }
+Command version() { return adbCommand({QStringLiteral("version")}); }
+
+Command install(const QString &path) { return adbCommand({QStringLiteral("install"), path}); }
+
+Command push(const QString &path)
 {
-    return {adb, {QStringLiteral("connect"), address}, Encoding::Utf8};
+    return adbCommand({QStringLiteral("push"), path, QStringLiteral("/sdcard/")}, Encoding::Utf8);
 }
 
-Command devices()
+Command nonmarket()
 {
-    return {adb, {QStringLiteral("devices")}, Encoding::Utf8};
+    // The --where clause is one argument that keeps its quotes: the device's shell reads it as written.
+    return adbCommand({QStringLiteral("shell"), QStringLiteral("content"), QStringLiteral("update"),
+                       QStringLiteral("--uri"), QStringLiteral("content://settings/secure"), QStringLiteral("--where"),
+                       QStringLiteral("'name=\"install_non_market_apps\"'"), QStringLiteral("--bind"),
+                       QStringLiteral("value:i:1")},
+                      Encoding::Utf8);
 }
 
-Command disconnect()
+Command opensettings()
 {
-    return {adb, {QStringLiteral("disconnect")}, Encoding::ShiftJis};
+    return adbCommand({QStringLiteral("shell"), QStringLiteral("am"), QStringLiteral("start"), QStringLiteral("-a"),
+                       QStringLiteral("android.intent.action.MAIN"), QStringLiteral("-n"),
+                       QStringLiteral("com.android.settings/.Settings")});
 }
+
+Command uninstall(const QString &packagename)
+{
+    return adbCommand({QStringLiteral("uninstall"), packagename}, Encoding::Undecoded);
+}
+
+Command forceuninstall(const QString &packagename)
+{
+    return adbCommand({QStringLiteral("shell"), QStringLiteral("pm"), QStringLiteral("uninstall"), QStringLiteral("-k"),
+                       QStringLiteral("--user"), QStringLiteral("0"), shellQuote(packagename)});
+}
+
+Command disableuser(const QString &packagename)
+{
+    return adbCommand({QStringLiteral("shell"), QStringLiteral("pm"), QStringLiteral("disable-user"),
+                       QStringLiteral("--user"), QStringLiteral("0"), shellQuote(packagename)});
+}
+
+Command reboot(Reboot target)
+{
+    switch (target) {
+    case Reboot::Shutdown:
+        return adbCommand({QStringLiteral("reboot"), QStringLiteral("-p")});
+    case Reboot::Normal:
+        return adbCommand({QStringLiteral("reboot")});
+    case Reboot::Bootloader:
+        return adbCommand({QStringLiteral("reboot"), QStringLiteral("bootloader")});
+    case Reboot::Recovery:
+        return adbCommand({QStringLiteral("reboot"), QStringLiteral("recovery")});
+    }
+    Q_UNREACHABLE();
+}
+
+Command keyevent(Key key)
+{
+    // Back and home by their numeric key codes, the other two by their names.
+    static const QString codes[] = {QStringLiteral("4"), QStringLiteral("3"), QStringLiteral("KEYCODE_APP_SWITCH"),
+                                    QStringLiteral("KEYCODE_POWER")};
+    return adbCommand(
+        {QStringLiteral("shell"), QStringLiteral("input"), QStringLiteral("keyevent"), codes[static_cast<int>(key)]});
+}
+
+namespace fastboot {
+Command devices() { return fastbootCommand({QStringLiteral("devices")}); }
+Command version() { return fastbootCommand({QStringLiteral("--version")}); }
+Command reboot() { return fastbootCommand({QStringLiteral("reboot")}); }
+Command rebootbootloader() { return fastbootCommand({QStringLiteral("reboot-bootloader")}); }
+Command flashingunlock() { return fastbootCommand({QStringLiteral("flashing"), QStringLiteral("unlock")}); }
+Command flashrecovery(const QString &imagePath)
+{
+    return fastbootCommand({QStringLiteral("flash"), QStringLiteral("recovery"), imagePath});
+}
+} // namespace fastboot
 
 bool devicelisted(const QString &devicesOutput)
 {
     const QStringList lines = devicesOutput.split(QLatin1Char('\n'));
     qsizetype header = -1;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (lines.at(i).trimmed() == QLatin1String("List of devices attached")) {
+    for (qsizetype i = 0; i < lines.size() && header < 0; ++i)
+        if (lines.at(i).trimmed() == QLatin1String("List of devices attached"))
             header = i;
-            break;
-        }
-    }
     if (header < 0)
         return false;
     for (qsizetype i = header + 1; i < lines.size(); ++i) {
@@ -42,6 +127,22 @@ bool devicelisted(const QString &devicesOutput)
             return true;
     }
     return false;
+}
+
+bool succeeded(const Command &command, const CommandResult &result)
+{
+    if (!result.ok())
+        return false;
+    if (command.program != adb || command.args.isEmpty())
+        return true;
+    const QStringList &args = command.args;
+    const bool packageManager = args.size() >= 3 && args.at(0) == QLatin1String("shell") &&
+                                args.at(1) == QLatin1String("pm");
+    if (packageManager && args.at(2) == QLatin1String("disable-user"))
+        return !hasLineStarting(result.output, {QStringLiteral("Failure"), QStringLiteral("Error:")});
+    if (packageManager || args.at(0) == QLatin1String("install") || args.at(0) == QLatin1String("uninstall"))
+        return !hasLineStarting(result.output, {QStringLiteral("Failure")});
+    return true;
 }
 
 QString shellQuote(const QString &value)

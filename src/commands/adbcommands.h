@@ -7,14 +7,49 @@
 namespace tarvex::adbcommands {
 
 using platform::Command;
+using platform::CommandResult;
 
+// Connection.
 Command connect(const QString &address);
 Command devices();
 Command disconnect();
+Command version();
+
+// Apps, files and settings.
+Command install(const QString &path);
+Command push(const QString &path);
+Command nonmarket();
+Command opensettings();
+Command uninstall(const QString &packagename);
+Command forceuninstall(const QString &packagename);
+Command disableuser(const QString &packagename);
+
+// Power: one row per reboot target.
+enum class Reboot { Shutdown, Normal, Bootloader, Recovery };
+Command reboot(Reboot target);
+
+// Navigation keys: one row per key.
+enum class Key { Back, Home, AppSwitch, Power };
+Command keyevent(Key key);
+
+// fastboot.
+namespace fastboot {
+Command devices();
+Command version();
+Command reboot();
+Command rebootbootloader();
+Command flashingunlock();
+Command flashrecovery(const QString &imagePath);
+} // namespace fastboot
 
 // The connection test on the output of "adb devices": true when the list's header line
 // "List of devices attached" is followed by at least one device line ("serial<TAB>state").
 bool devicelisted(const QString &devicesOutput);
+
+// Whether a finished command succeeded: exit status 0, and for the package operations no line of output
+// reporting a failure ("Failure..."; for disable-user also "Error:..."), since some adb versions and devices
+// without the shell protocol v2 exit 0 after a failure.
+bool succeeded(const Command &command, const CommandResult &result);
 
 // Quotes a value for the device's shell: single quotes, an embedded ' written as '\''.
 QString shellQuote(const QString &value);

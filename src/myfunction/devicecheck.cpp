@@ -1,5 +1,6 @@
 #include "myfunction/devicecheck.h"
 
+#include "commands/adbcommands.h"
 #include "myfunction/msgbox.h"
 #include "platform/Dialogs.h"
 #include "platform/ProcessRunner.h"
@@ -8,19 +9,17 @@
 
 namespace tarvex::myfunction {
 
-using platform::Command;
-using platform::Encoding;
 using platform::ProcessRunner;
 
 bool fastboot_devicecheck()
 {
-    const auto result = ProcessRunner::run({QStringLiteral("fastboot"), {QStringLiteral("devices")}, Encoding::ShiftJis});
+    const auto result = ProcessRunner::run(adbcommands::fastboot::devices());
     return !result.output.isEmpty();
 }
 
 bool fastbootcheck()
 {
-    const auto result = ProcessRunner::run({QStringLiteral("fastboot"), {QStringLiteral("--version")}, Encoding::ShiftJis});
+    const auto result = ProcessRunner::run(adbcommands::fastboot::version());
     if (result.ok())
         return true;
     msgbox_showerror(QStringLiteral("fastbootが導入されていません。パスが通っているか確認してください。"));
@@ -29,7 +28,7 @@ bool fastbootcheck()
 
 bool adbcheck()
 {
-    const auto result = ProcessRunner::run({QStringLiteral("adb"), {QStringLiteral("version")}, Encoding::ShiftJis});
+    const auto result = ProcessRunner::run(adbcommands::version());
     if (result.ok())
         return true;
     msgbox_showerror(QStringLiteral("adbが導入されていません。パスが通っているか確認してください。"));

@@ -1,5 +1,6 @@
 #include "commands/adbcommands.h"
 
+#include <QProcess>
 #include <QTest>
 
 using namespace tarvex;
@@ -18,6 +19,155 @@ private slots:
         QCOMPARE(adbcommands::devices(), (Command{QStringLiteral("adb"), {QStringLiteral("devices")}, Encoding::Utf8}));
         QCOMPARE(adbcommands::disconnect(),
                  (Command{QStringLiteral("adb"), {QStringLiteral("disconnect")}, Encoding::ShiftJis}));
+    }
+
+    void builders_data()
+    {
+        QTest::addColumn<Command>("command");
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<Encoding>("encoding");
+        const QString adb = QStringLiteral("adb"), fb = QStringLiteral("fastboot");
+        const QString path = QStringLiteral("/home/ユーザー/my apps/a b.apk");
+        const QString pkg = QStringLiteral("com.example app");
+        auto words = [](const char *line) { return QString::fromUtf8(line).split(QLatin1Char(' ')); };
+        QTest::newRow("adb version") << adbcommands::version() << adb << words("version") << Encoding::ShiftJis;
+        QTest::newRow("install") << adbcommands::install(path) << adb << QStringList{QStringLiteral("install"), path}
+                                 << Encoding::ShiftJis;
+        QTest::newRow("push") << adbcommands::push(path) << adb
+                              << QStringList{QStringLiteral("push"), path, QStringLiteral("/sdcard/")} << Encoding::Utf8;
+        QTest::newRow("unknown sources")
+            << adbcommands::nonmarket() << adb
+            << QStringList{QStringLiteral("shell"), QStringLiteral("content"), QStringLiteral("update"),
+                           QStringLiteral("--uri"), QStringLiteral("content://settings/secure"),
+                           QStringLiteral("--where"), QStringLiteral("'name=\"install_non_market_apps\"'"),
+                           QStringLiteral("--bind"), QStringLiteral("value:i:1")}
+            << Encoding::Utf8;
+        QTest::newRow("open settings")
+            << adbcommands::opensettings() << adb
+            << words("shell am start -a android.intent.action.MAIN -n com.android.settings/.Settings")
+            << Encoding::ShiftJis;
+        QTest::newRow("uninstall") << adbcommands::uninstall(pkg) << adb
+                                   << QStringList{QStringLiteral("uninstall"), pkg} << Encoding::Undecoded;
+        QTest::newRow("force uninstall") << adbcommands::forceuninstall(pkg) << adb
+                                         << (words("shell pm uninstall -k --user 0") << QStringLiteral("'com.example app'"))
+                                         << Encoding::ShiftJis;
+        QTest::newRow("disable") << adbcommands::disableuser(pkg) << adb
+                                 << (words("shell pm disable-user --user 0") << QStringLiteral("'com.example app'"))
+                                 << Encoding::ShiftJis;
+        using R = adbcommands::Reboot;
+        QTest::newRow("shutdown") << adbcommands::reboot(R::Shutdown) << adb << words("reboot -p") << Encoding::ShiftJis;
+        QTest::newRow("reboot") << adbcommands::reboot(R::Normal) << adb << words("reboot") << Encoding::ShiftJis;
+        QTest::newRow("bootloader") << adbcommands::reboot(R::Bootloader) << adb << words("reboot bootloader")
+                                    << Encoding::ShiftJis;
+        QTest::newRow("recovery") << adbcommands::reboot(R::Recovery) << adb << words("reboot recovery")
+                                  << Encoding::ShiftJis;
+        using K = adbcommands::Key;
+        QTest::newRow("back") << adbcommands::keyevent(K::Back) << adb << words("shell input keyevent 4")
+                              << Encoding::ShiftJis;
+        QTest::newRow("home") << adbcommands::keyevent(K::Home) << adb << words("shell input keyevent 3")
+                              << Encoding::ShiftJis;
+        QTest::newRow("app switch") << adbcommands::keyevent(K::AppSwitch) << adb
+                                    << words("shell input keyevent KEYCODE_APP_SWITCH") << Encoding::ShiftJis;
+        QTest::newRow("power key") << adbcommands::keyevent(K::Power) << adb
+                                   << words("shell input keyevent KEYCODE_POWER") << Encoding::ShiftJis;
+        QTest::newRow("fastboot devices") << adbcommands::fastboot::devices() << fb << words("devices")
+                                          << Encoding::ShiftJis;
+        QTest::newRow("fastboot version") << adbcommands::fastboot::version() << fb << words("--version")
+                                          << Encoding::ShiftJis;
+        QTest::newRow("fastboot reboot") << adbcommands::fastboot::reboot() << fb << words("reboot") << Encoding::ShiftJis;
+        QTest::newRow("fastboot reboot-bootloader") << adbcommands::fastboot::rebootbootloader() << fb
+                                                    << words("reboot-bootloader") << Encoding::ShiftJis;
+        QTest::newRow("fastboot unlock") << adbcommands::fastboot::flashingunlock() << fb << words("flashing unlock")
+                                         << Encoding::ShiftJis;
+        QTest::newRow("fastboot flash recovery")
+            << adbcommands::fastboot::flashrecovery(QStringLiteral("/tmp/twrp 3.img")) << fb
+            << QStringList{QStringLiteral("flash"), QStringLiteral("recovery"), QStringLiteral("/tmp/twrp 3.img")}
+            << Encoding::ShiftJis;
+    }
+
+    void builders()
+    {
+        QFETCH(Command, command);
+        QFETCH(QString, program);
+        QFETCH(QStringList, args);
+        QFETCH(Encoding, encoding);
+        QCOMPARE(command.program, program);
+        QCOMPARE(command.args, args);
+        QCOMPARE(command.encoding, encoding);
+    }
+
+    // adb joins everything after "shell" with blanks and the device's shell parses it again:
+    // the quoted package name must come out as one word, unchanged, whatever it holds.
+    void packageNameIsOneWordForTheDeviceShell_data()
+    {
+        QTest::addColumn<QString>("name");
+        for (const char *name : {"com.example.app", "com.example app", "it's", "a;b", "$(touch /tmp/tarvex-pwned)",
+                                 "`id`", "\"dq\" and 'sq'", "*", "line\nbreak", "x'\\''y", "日本語 パッケージ"})
+            QTest::newRow(name) << QString::fromUtf8(name);
+    }
+
+    void packageNameIsOneWordForTheDeviceShell()
+    {
+        QFETCH(QString, name);
+        for (const Command &command : {adbcommands::forceuninstall(name), adbcommands::disableuser(name)}) {
+            const QString deviceLine = command.args.mid(1).join(QLatin1Char(' '));
+            QProcess shell;
+            shell.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("printf '%s\\0' ") + deviceLine});
+            QVERIFY(shell.waitForFinished(-1));
+            QCOMPARE(shell.exitCode(), 0);
+            QList<QByteArray> words = shell.readAllStandardOutput().split('\0');
+            words.removeLast(); // after the final terminator
+            QCOMPARE(words.size(), command.args.size() - 1);
+            QCOMPARE(QString::fromUtf8(words.last()), name);
+        }
+    }
+
+    void succeeded_data()
+    {
+        QTest::addColumn<Command>("command");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<bool>("ok");
+        const QString pkg = QStringLiteral("com.example");
+        QTest::newRow("install ok") << adbcommands::install(QStringLiteral("a.apk")) << 0
+                                    << QStringLiteral("Performing Streamed Install\nSuccess\n") << true;
+        QTest::newRow("install failure with exit 0")
+            << adbcommands::install(QStringLiteral("a.apk")) << 0
+            << QStringLiteral("Performing Streamed Install\nFailure [INSTALL_FAILED_ALREADY_EXISTS]\n") << false;
+        QTest::newRow("install exit 1") << adbcommands::install(QStringLiteral("a.apk")) << 1 << QString() << false;
+        QTest::newRow("uninstall failure with exit 0") << adbcommands::uninstall(pkg) << 0
+                                                       << QStringLiteral("Failure [DELETE_FAILED_INTERNAL_ERROR]\n")
+                                                       << false;
+        QTest::newRow("force uninstall failure") << adbcommands::forceuninstall(pkg) << 0
+                                                 << QStringLiteral("Failure [not installed for 0]\n") << false;
+        QTest::newRow("force uninstall ok") << adbcommands::forceuninstall(pkg) << 0 << QStringLiteral("Success\n")
+                                            << true;
+        QTest::newRow("disable error with exit 0")
+            << adbcommands::disableuser(pkg) << 0
+            << QStringLiteral("Error: java.lang.IllegalArgumentException: Unknown package: x\n") << false;
+        QTest::newRow("disable ok")
+            << adbcommands::disableuser(pkg) << 0
+            << QStringLiteral("Package com.example new state: disabled-user\n") << true;
+        QTest::newRow("push mentioning Failure is judged by exit only")
+            << adbcommands::push(QStringLiteral("Failure.txt")) << 0 << QStringLiteral("Failure.txt: 1 file pushed\n")
+            << true;
+        QTest::newRow("reboot exit 1") << adbcommands::reboot(adbcommands::Reboot::Normal) << 1 << QString() << false;
+    }
+
+    void succeeded()
+    {
+        QFETCH(Command, command);
+        QFETCH(int, exitCode);
+        QFETCH(QString, output);
+        QFETCH(bool, ok);
+        platform::CommandResult result;
+        result.started = true;
+        result.exitCode = exitCode;
+        result.output = output;
+        QCOMPARE(adbcommands::succeeded(command, result), ok);
+        result.started = false; // never a success when the program could not start
+        QVERIFY(!adbcommands::succeeded(command, result));
     }
 
     void devicelisted_data()
