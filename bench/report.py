@@ -1,0 +1,42 @@
+#!/usr/bin/env python3
+"""Turns the probe's JSON lines into the benchmark table. Usage: report.py RESULTS.jsonl RUNS CORES"""
+import datetime
+import json
+import statistics
+import sys
+
+rows = [json.loads(line) for line in open(sys.argv[1]) if line.strip()]
+runs, cores = sys.argv[2], sys.argv[3]
+
+
+def median(case, program, key):
+    values = [r[key] for r in rows if r["case"] == case and r["program"] == program and r[key] >= 0]
+    return statistics.median(values) if values else float("nan")
+
+
+def line(name, minimal, tarvex, unit, target):
+    ratio = tarvex / minimal if minimal and minimal == minimal and minimal > 0 else float("nan")
+    m = "—" if minimal != minimal else f"{minimal:.1f} {unit}"
+    r = "—" if ratio != ratio else f"{ratio:.2f}×"
+    return f"| {name} | {m} | {tarvex:.1f} {unit} | {r} | {target} |"
+
+
+print(f"# Benchmark results\n\n{datetime.date.today()} — {cores} cores, Xvfb, Release build, medians of {runs} runs "
+      "(bench/run.sh). Minimal = an empty 300×500 Qt window of the same colour.\n")
+print("| measure | minimal Qt window | Tarvex (new front-end) | ratio | target |")
+print("|---|---|---|---|---|")
+print(line("exec → window mapped", median("start", "minimal", "map_ms"), median("start", "tarvex", "map_ms"), "ms", ""))
+print(line("exec → first paint", median("start", "minimal", "paint_ms"), median("start", "tarvex", "paint_ms"), "ms",
+           "≤ 1.2×"))
+print(line("peak memory", median("start", "minimal", "maxrss_kb") / 1024, median("start", "tarvex", "maxrss_kb") / 1024,
+           "MiB", "≤ 1.4×"))
+print(line("CPU idle 10 s, presence off", median("idle_off", "minimal", "idle_cpu_ms"),
+           median("idle_off", "tarvex", "idle_cpu_ms"), "ms", "< 1 ms"))
+print(line("CPU idle 10 s, presence on", float("nan"), median("idle_on", "tarvex", "idle_cpu_ms"), "ms", ""))
+print(line("hover repaint p99, idle", float("nan"), median("hover_idle", "tarvex", "hover_p99_ms"), "ms", ""))
+print(line("hover repaint p99, worker running 5 s command", float("nan"),
+           median("hover_worker", "tarvex", "hover_p99_ms"), "ms", "< 16 ms"))
+print(line("close → process end (no presence)", median("start", "minimal", "exit_ms"), median("start", "tarvex", "exit_ms"),
+           "ms", ""))
+print(line("close → process end, presence publishing", float("nan"), median("exit_presence", "tarvex", "exit_ms"), "ms",
+           "< 150 ms"))

@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Benchmark of the new front-end against a minimal Qt window (an empty 300x500 QWidget of the same colour),
+# measured side by side in one Xvfb session. Prints medians of RUNS runs and the ratios, and writes
+# bench/RESULTS.md. Usage: bench/run.sh [RUNS]   (default 10)
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+runs="${1:-10}"
+"$root/scripts/setup.sh"
+for package in libx11-dev libxtst-dev; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
+        DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "$package"
+done
+cmake -S "$root" -B "$root/build/bench" -DCMAKE_BUILD_TYPE=Release -DTARVEX_X11_TESTS=OFF >/dev/null
+cmake --build "$root/build/bench" -j"$(nproc)" --target tarvex fakeadb
+cmake -S "$root/bench" -B "$root/build/bench-tools" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$root/build/bench-tools" -j"$(nproc)"
+out="$(mktemp -d)"
+trap 'rm -rf "$out"' EXIT
+xvfb-run -a -s "-screen 0 1280x800x24 -nolisten tcp" \
+    "$root/bench/measure.sh" "$root" "$runs" "$out/results.jsonl"
+python3 "$root/bench/report.py" "$out/results.jsonl" "$runs" "$(nproc)" | tee "$root/bench/RESULTS.md"
