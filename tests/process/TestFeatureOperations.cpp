@@ -1,0 +1,261 @@
+// Every device operation of the feature, uninstall, power, navigation-button and fastboot panels, run
+// through the fake adb/fastboot and the scripted dialogs, on success and on failure.
+#include "FakeTools.h"
+#include "ScriptedDialogs.h"
+#include "TestInit.h"
+#include "commands/button.h"
+#include "commands/fastboot.h"
+#include "commands/feature.h"
+#include "commands/power.h"
+#include "myvariable/myvariable.h"
+#include "platform/Workers.h"
+
+#include <QTest>
+
+#include <functional>
+
+using namespace tarvex;
+using Call = FakeTools::Call;
+using Request = ScriptedDialogs::Request;
+
+namespace {
+const QString adb = QStringLiteral("adb");
+const QString fb = QStringLiteral("fastboot");
+
+// User values with blanks, Japanese characters and a quote: each must reach the tool as one argument.
+const QString apkPath = QStringLiteral("/tmp/my apps/テスト アプリ.apk");
+const QString filePath = QStringLiteral("/tmp/写真 フォルダ/a b.txt");
+const QString imgPath = QStringLiteral("/tmp/リカバリ イメージ/twrp 3.7.img");
+const QString package = QStringLiteral("com.example.my app's");
+// The same name quoted for the device's shell, spelled out.
+const QString quotedPackage = QStringLiteral("'com.example.my app'\\''s'");
+
+QStringList words(const char *line)
+{
+    return QString::fromLatin1(line).split(QLatin1Char(' '));
+}
+
+struct Case
+{
+    const char *name;
+    std::function<void()> press;
+    QStringList asks;   // questions and file dialogs before the command, as ScriptedDialogs::log() lines; all consented
+    QString chosen;     // the file picked in the dialog
+    QString filterName; // the dialog's file-type filter
+    QString filterPattern;
+    bool onWorker; // adb operations: on a worker behind the busy flag; fastboot ones: on the calling thread
+    Call command;
+    QString successBox; // empty: no box
+    QString successLog; // empty: no history entry
+    QString failureBox;
+    QString failureLog;
+};
+
+// clang-format off
+const QList<Case> &cases()
+{
+    static const QList<Case> all = {
+        {"install", [] { feature::installapp(); }, {QStringLiteral("file:ファイルを選択")}, apkPath,
+         QStringLiteral("apk file"), QStringLiteral("*.apk"), true, {adb, {QStringLiteral("install"), apkPath}},
+         QStringLiteral("info:インストールが完了しました"), QStringLiteral("インストール成功"),
+         QStringLiteral("error:インストールに失敗しました。インストールできないアプリか、すでにインストールされているか、または接続が切断されている可能性があります。"), QStringLiteral("インストール失敗")},
+        {"push", [] { feature::pushfile(); }, {QStringLiteral("retry:パスに日本語が含まれていると、ファイル名がおかしくなる可能性があります。送信する際は、パスに日本語が含まれていないか確認してからファイルの選択をしてください。"), QStringLiteral("file:ファイルを選択")}, filePath,
+         QStringLiteral("all file"), QStringLiteral("*"), true,
+         {adb, {QStringLiteral("push"), filePath, QStringLiteral("/sdcard/")}},
+         QStringLiteral("info:/sdcard/にファイルを転送しました"), QStringLiteral("ファイル転送成功"),
+         QStringLiteral("error:ファイル転送に失敗しました。接続が切断されている可能性があります。"), QStringLiteral("ファイル転送失敗")},
+        {"unknown sources", [] { feature::nonmarketapp(); }, {QStringLiteral("retry:androidのバージョンによって機能しない場合があります。よろしいですか？")}, {}, {}, {}, true,
+         {adb, {QStringLiteral("shell"), QStringLiteral("content"), QStringLiteral("update"), QStringLiteral("--uri"),
+                QStringLiteral("content://settings/secure"), QStringLiteral("--where"),
+                QStringLiteral("'name=\"install_non_market_apps\"'"), QStringLiteral("--bind"),
+                QStringLiteral("value:i:1")}},
+         QStringLiteral("info:提供元不明アプリの設定を有効にしました"), QStringLiteral("端末の設定の変更成功"),
+         QStringLiteral("error:提供元不明アプリの設定を有効にできませんでした。"), QStringLiteral("端末の設定の変更失敗")},
+        {"open settings", [] { feature::opensetting(); }, {}, {}, {}, {}, true,
+         {adb, words("shell am start -a android.intent.action.MAIN -n com.android.settings/.Settings")},
+         {}, QStringLiteral("設定を開きました"),
+         QStringLiteral("error:端末に接続できません。接続が切断されている可能性があります。"), QStringLiteral("設定を開けませんでした")},
+        {"uninstall", [] { feature::uninstallapp(package); }, {}, {}, {}, {}, true,
+         {adb, {QStringLiteral("uninstall"), package}},
+         QStringLiteral("info:アンインストールが完了しました"), QStringLiteral("アンインストール成功"),
+         QStringLiteral("error:アンインストールに失敗しました。アンインストールできないアプリか、すでにアンインストールされているか、パッケージ名が間違っているか、または接続が切断されている可能性があります。"), QStringLiteral("アンインストール失敗")},
+        {"force uninstall", [] { feature::forceuninstallapp(package); }, {QStringLiteral("retry:この動作は完全自己責任です。")}, {}, {}, {},
+         true, {adb, words("shell pm uninstall -k --user 0") << quotedPackage},
+         QStringLiteral("info:強制アンインストールが完了しました"), QStringLiteral("強制アンインストール成功"),
+         QStringLiteral("error:強制アンインストールに失敗しました。アンインストールできないアプリか、すでにアンインストールされているか、パッケージ名が間違っているか、または接続が切断されている可能性があります。"), QStringLiteral("強制アンインストール失敗")},
+        {"disable", [] { feature::forcedisableapp(package); }, {QStringLiteral("retry:この動作は完全自己責任です。")}, {}, {}, {}, true,
+         {adb, words("shell pm disable-user --user 0") << quotedPackage},
+         QStringLiteral("info:強制無効化が完了しました"), QStringLiteral("強制無効化成功"),
+         QStringLiteral("error:強制無効化に失敗しました。無効化できないアプリか、すでに無効化されているか、パッケージ名が間違っているか、または接続が切断されている可能性があります。"), QStringLiteral("強制無効化失敗")},
+        {"shutdown", [] { power::shutdown(); }, {}, {}, {}, {}, true, {adb, words("reboot -p")},
+         QStringLiteral("info:正常にシャットダウンしました"), QStringLiteral("シャットダウン成功"),
+         QStringLiteral("error:シャットダウンができませんでした。処理がうまく実行されなかった、または接続が切断されている可能性があります。"), QStringLiteral("シャットダウン失敗")},
+        {"reboot", [] { power::reboot(); }, {}, {}, {}, {}, true, {adb, words("reboot")},
+         QStringLiteral("info:再起動に成功しました"), QStringLiteral("再起動成功"),
+         QStringLiteral("error:再起動ができませんでした。処理がうまく実行されなかった、または接続が切断されている可能性があります。"), QStringLiteral("再起動失敗")},
+        {"bootloader", [] { power::bootloader(); }, {QStringLiteral("retry:この機能はブートローラが起動できる端末で実行してください。ブートローラの起動ができない端末で実行するとフリーズする可能性があります。")}, {}, {}, {}, true,
+         {adb, words("reboot bootloader")},
+         QStringLiteral("info:ブートローダーの起動に成功しました"), QStringLiteral("ブートローラの起動成功"),
+         QStringLiteral("error:ブートローダーの起動ができませんでした。処理がうまく実行されなかった、または接続が切断されている可能性があります。"), QStringLiteral("ブートローラの起動失敗")},
+        {"recovery", [] { power::recovery(); }, {QStringLiteral("retry:この機能はリカバリーモードが起動できる端末で実行してください。リカバリーモードの起動ができない端末で実行するとフリーズする可能性があります。")}, {}, {}, {}, true,
+         {adb, words("reboot recovery")},
+         QStringLiteral("info:リカバリーモードの起動に成功しました"), QStringLiteral("リカバリーモードの起動成功"),
+         QStringLiteral("error:リカバリーモードの起動ができませんでした。処理がうまく実行されなかった、または接続が切断されている可能性があります。"), QStringLiteral("リカバリーモードの起動失敗")},
+        // The keys report a success in the history only.
+        {"back key", [] { button::backkey(); }, {}, {}, {}, {}, true, {adb, words("shell input keyevent 4")},
+         {}, QStringLiteral("戻るボタン動作成功"), QStringLiteral("error:正常に処理できませんでした。接続が切断されている可能性があります。"), QStringLiteral("戻るボタン動作失敗")},
+        {"home key", [] { button::homekey(); }, {}, {}, {}, {}, true, {adb, words("shell input keyevent 3")},
+         {}, QStringLiteral("ホームボタン動作成功"), QStringLiteral("error:正常に処理できませんでした。接続が切断されている可能性があります。"), QStringLiteral("ホームボタン動作失敗")},
+        {"app switch key", [] { button::applistkey(); }, {}, {}, {}, {}, true,
+         {adb, words("shell input keyevent KEYCODE_APP_SWITCH")},
+         {}, QStringLiteral("アプリ一覧ボタン動作成功"), QStringLiteral("error:正常に処理できませんでした。接続が切断されている可能性があります。"), QStringLiteral("アプリ一覧ボタン動作失敗")},
+        {"power key", [] { button::powerkey(); }, {}, {}, {}, {}, true,
+         {adb, words("shell input keyevent KEYCODE_POWER")},
+         {}, QStringLiteral("電源ボタン動作成功"), QStringLiteral("error:正常に処理できませんでした。接続が切断されている可能性があります。"), QStringLiteral("電源ボタン動作失敗")},
+        // fastboot failures are told in information boxes, the flashing excepted.
+        {"boot android", [] { fastboot::boot_android(); }, {}, {}, {}, {}, false, {fb, words("reboot")},
+         QStringLiteral("info:Androidの起動に成功しました"), QStringLiteral("Androidの起動成功"),
+         QStringLiteral("info:Androidの起動に失敗しました"), QStringLiteral("Androidの起動失敗")},
+        {"restart bootloader", [] { fastboot::reboot_bootloader(); }, {}, {}, {}, {}, false,
+         {fb, words("reboot-bootloader")},
+         QStringLiteral("info:ブートローダの再起動に成功しました"), QStringLiteral("ブートローダの再起動成功"),
+         QStringLiteral("info:ブートローダの再起動に失敗しました"), QStringLiteral("ブートローダの再起動失敗")},
+        {"unlock", [] { fastboot::bootloader_unlock(); }, {QStringLiteral("retry:ブートローダのアンロックを行うとデータが完全初期化されます。自己責任の上実行してください。")}, {}, {}, {}, false,
+         {fb, words("flashing unlock")},
+         QStringLiteral("info:実行成功しました。端末の指示にしたがってブートローダのアンロックをしてください。"), QStringLiteral("ブートローダのアンロック成功"),
+         QStringLiteral("info:実行失敗しました。"), QStringLiteral("ブートローダのアンロック失敗")},
+        {"unlock (OEM)", [] { fastboot::bootloader_unlock_oem(); }, {QStringLiteral("retry:ブートローダのアンロックを行うとデータが完全初期化されます。自己責任の上実行してください。")}, {}, {}, {},
+         false, {fb, words("flashing unlock")},
+         QStringLiteral("info:実行成功しました。端末の指示にしたがってブートローダのアンロックをしてください。"), QStringLiteral("ブートローダのアンロック成功"),
+         QStringLiteral("info:実行失敗しました。"), QStringLiteral("ブートローダのアンロック失敗")},
+        // Flashing records no history entry either way.
+        {"write recovery", [] { fastboot::writerecovery(); }, {QStringLiteral("file:ファイルを選択")}, imgPath,
+         QStringLiteral("img file"), QStringLiteral("*.img"), false,
+         {fb, {QStringLiteral("flash"), QStringLiteral("recovery"), imgPath}},
+         QStringLiteral("info:書き込みに成功しました"), {},
+         QStringLiteral("error:書き込みに失敗しました"), {}},
+    };
+    return all;
+}
+// clang-format on
+
+int caseIndex(const char *name)
+{
+    for (qsizetype i = 0; i < cases().size(); ++i)
+        if (qstrcmp(cases().at(i).name, name) == 0)
+            return int(i);
+    qFatal("no case %s", name);
+}
+} // namespace
+
+class TestFeatureOperations : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        failOnThreadWarnings();
+        myvariable::reset();
+    }
+
+    void operations_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QByteArray>("output");
+        QTest::addColumn<bool>("toolMissing");
+        QTest::addColumn<bool>("ok");
+        for (qsizetype i = 0; i < cases().size(); ++i) {
+            const char *name = cases().at(i).name;
+            QTest::addRow("%s: success", name) << int(i) << 0 << QByteArray() << false << true;
+            QTest::addRow("%s: failure", name) << int(i) << 1 << QByteArray() << false << false;
+        }
+        // adb may exit 0 after a failed package operation; its output tells.
+        QTest::newRow("install: Failure line with exit 0")
+            << caseIndex("install") << 0
+            << QByteArray("Performing Streamed Install\r\nFailure [INSTALL_FAILED_ALREADY_EXISTS]\r\n") << false
+            << false;
+        QTest::newRow("install: Success line")
+            << caseIndex("install") << 0 << QByteArray("Performing Streamed Install\r\nSuccess\r\n") << false << true;
+        QTest::newRow("uninstall: Failure line with exit 0")
+            << caseIndex("uninstall") << 0 << QByteArray("Failure [DELETE_FAILED_INTERNAL_ERROR]\n") << false << false;
+        QTest::newRow("force uninstall: Failure line with exit 0")
+            << caseIndex("force uninstall") << 0 << QByteArray("Failure [not installed for 0]\n") << false << false;
+        QTest::newRow("disable: Error line with exit 0")
+            << caseIndex("disable") << 0
+            << QByteArray("Error: java.lang.IllegalArgumentException: Unknown package: x\n") << false << false;
+        QTest::newRow("push: exit 0 decides, whatever the output")
+            << caseIndex("push") << 0 << QByteArray("Failure in the file name is not a verdict\n") << false << true;
+        QTest::newRow("reboot: exit 0 decides, whatever the output")
+            << caseIndex("reboot") << 0 << QByteArray("Failure\n") << false << true;
+        QTest::newRow("install: adb missing") << caseIndex("install") << 0 << QByteArray() << true << false;
+        QTest::newRow("home key: adb missing") << caseIndex("home key") << 0 << QByteArray() << true << false;
+    }
+
+    // The exact command line; the box kind and text; the history entry added only after the box was
+    // dismissed; the busy flag false while an adb worker's box is open and true again at the end; the
+    // connection flag untouched. The fastboot operations run wholly within the call, whatever the flags.
+    void operations()
+    {
+        QFETCH(int, index);
+        QFETCH(int, exitCode);
+        QFETCH(QByteArray, output);
+        QFETCH(bool, toolMissing);
+        QFETCH(bool, ok);
+        const Case &c = cases().at(index);
+        FakeTools fakes;
+        if (!c.onWorker)
+            fakes.answer(fb, {QStringLiteral("devices")}, 0, "0123456789ABCDEF\tfastboot\n");
+        fakes.answer(c.command.program, c.command.args, exitCode, output);
+        if (toolMissing)
+            fakes.remove(c.command.program);
+        myvariable::set_androidstatus(c.onWorker);
+
+        ScriptedDialogs dialogs;
+        for (const QString &ask : c.asks) {
+            if (ask.startsWith(QLatin1String("file:")))
+                dialogs.choose(c.chosen);
+            else
+                dialogs.answer(true);
+        }
+        const QString box = ok ? c.successBox : c.failureBox;
+        const QString entry = ok ? c.successLog : c.failureLog;
+        int logAtBox = -1;
+        bool busyAtBox = false;
+        if (!box.isEmpty())
+            dialogs.dismiss([&](const Request &request) {
+                logAtBox = request.logSize;
+                busyAtBox = !myvariable::get_state_button();
+            });
+
+        c.press();
+        if (c.onWorker)
+            QTRY_COMPARE(platform::Workers::running(), 0);
+
+        QList<Call> expected;
+        if (!c.onWorker)
+            expected << Call{fb, {QStringLiteral("devices")}};
+        if (!toolMissing)
+            expected << c.command;
+        QCOMPARE(fakes.calls(), expected);
+        QCOMPARE(dialogs.log(), box.isEmpty() ? c.asks : c.asks + QStringList{box});
+        if (!box.isEmpty()) {
+            QCOMPARE(logAtBox, 0);
+            QCOMPARE(busyAtBox, c.onWorker);
+        }
+        QCOMPARE(myvariable::get_log(), entry.isEmpty() ? QStringList() : QStringList{entry + QLatin1Char('\n')});
+        QVERIFY(myvariable::get_state_button());
+        QCOMPARE(myvariable::get_anbroidstatus(), c.onWorker);
+        for (const Request &request : dialogs.requests())
+            if (request.kind == ScriptedDialogs::Kind::OpenFile) {
+                QCOMPARE(request.file.title, QStringLiteral("ファイルを選択"));
+                QCOMPARE(request.file.filterName, c.filterName);
+                QCOMPARE(request.file.filterPattern, c.filterPattern);
+                QCOMPARE(request.file.directory, QStringLiteral("./"));
+            }
+        VERIFY_DIALOGS_DONE(dialogs);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFeatureOperations)
+#include "TestFeatureOperations.moc"
