@@ -1,0 +1,226 @@
+#include "myfunction/config.h"
+
+#include "myfunction/msgbox.h"
+#include "myvariable/myvariable.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+#include <algorithm>
+#include <array>
+
+namespace tarvex::myfunction {
+
+using platform::json::Json;
+
+namespace {
+
+// The four settings, in the order in which a default set holds them.
+constexpr std::array<const char *, 4> settingkeys{"update-bypass", "save-log", "discord-rpc", "new-gui"};
+
+const QString createdtext = QStringLiteral("configファイルを作成しました");
+const QString readtext = QStringLiteral("configファイルを読み込みました");
+const QString otherversiontext = QStringLiteral("configファイルが現在のバージョンと異なるので、再作成しました。");
+const QString faultytext = QStringLiteral("configファイルの記述に問題があったため、新しくconfigファイルを作成しました");
+const QString checkfailedtext = QStringLiteral("configファイルを書き込めませんでした");
+const QString savefailedtext = QStringLiteral("設定を保存できませんでした");
+
+// What the start check makes of the file's content.
+enum class Verdict { Current, OtherVersion, Faulty };
+
+QString platformlineends(QString text)
+{
+#ifdef Q_OS_WIN
+    text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+#endif
+    return text;
+}
+
+// Replaces the file whole: the bytes go to a temporary file in the same folder, which is then renamed
+// over `path`, so a crash or a full disk never leaves a truncated file behind.
+bool writewhole(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    // The explicit flush matters: commit() ignores a write that fails while it flushes its buffer (a full
+    // disk), and would rename the short temporary file over the old one.
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+bool writeconfig(const QString &path, const Json &record)
+{
+    return writewhole(path, configbytes(record));
+}
+
+bool settingscomplete(const Json &record)
+{
+    const auto settings = record.find("Settings");
+    if (settings == record.end() || !settings->is_object())
+        return false;
+    return std::all_of(settingkeys.begin(), settingkeys.end(),
+                       [&settings](const char *key) { return settings->contains(key); });
+}
+
+// A content that is not an object, lacks a setting or has no readable version counts as faulty, like one
+// that does not parse. A version that differs wins over the settings: the whole file is replaced anyway.
+Verdict judge(const std::optional<Json> &record)
+{
+    if (!record || !record->is_object())
+        return Verdict::Faulty;
+    const auto version = record->find("version");
+    const auto number = version == record->end() ? std::nullopt : platform::json::number(*version);
+    if (!number)
+        return Verdict::Faulty;
+    if (*number != myvariable::appversion)
+        return Verdict::OtherVersion;
+    return settingscomplete(*record) ? Verdict::Current : Verdict::Faulty;
+}
+
+void replacewithdefaults(const QString &path, const Json &defaults, const QString &entry,
+                         const std::function<void(const QString &)> &addToHistory)
+{
+    if (writeconfig(path, defaults))
+        addToHistory(entry);
+    else
+        msgbox_showerror(checkfailedtext);
+}
+
+// What a save starts from: the file as read when it holds a Settings object, else the default set.
+Json savebase(const std::optional<Json> &record, DefaultSet set)
+{
+    if (record && record->is_object()) {
+        const auto settings = record->find("Settings");
+        if (settings != record->end() && settings->is_object())
+            return *record;
+    }
+    return defaultconfig(set);
+}
+
+} // namespace
+
+QString getconfigjsonpath()
+{
+    return QDir::current().absoluteFilePath(QStringLiteral("config.json"));
+}
+
+std::optional<Json> getconfigjson()
+{
+    return readconfigjson(getconfigjsonpath());
+}
+
+std::optional<Json> readconfigjson(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray raw = file.readAll();
+    file.close();
+    QStringDecoder decoder(QStringDecoder::System);
+    const QString text = decoder.decode(raw);
+    return platform::json::parse(text.toUtf8());
+}
+
+bool settingtrue(const std::optional<Json> &record, const char *key)
+{
+    if (!record || !record->is_object())
+        return false;
+    const auto settings = record->find("Settings");
+    if (settings == record->end() || !settings->is_object())
+        return false;
+    const auto value = settings->find(key);
+    return value != settings->end() && platform::json::truth(*value);
+}
+
+Json defaultconfig(DefaultSet set)
+{
+    Json settings = Json::object();
+    settings["update-bypass"] = false;
+    settings["save-log"] = false;
+    settings["discord-rpc"] = true;
+    settings["new-gui"] = set == DefaultSet::New;
+    Json record = Json::object();
+    record["Settings"] = settings;
+    record["version"] = myvariable::appversion;
+    return record;
+}
+
+QByteArray configbytes(const Json &record)
+{
+    const QByteArray ascii = platform::json::dumpIndented(record);
+    return platformlineends(QString::fromLatin1(ascii)).toLatin1();
+}
+
+void config_check()
+{
+    startcheck(DefaultSet::New, getconfigjsonpath(), [](const QString &entry) { myvariable::add_log(entry); });
+}
+
+void startcheck(DefaultSet set, const QString &path, const std::function<void(const QString &)> &addToHistory)
+{
+    const Json defaults = defaultconfig(set);
+    if (!QFileInfo::exists(path)) {
+        if (!writeconfig(path, defaults)) {
+            msgbox_showerror(checkfailedtext);
+            return;
+        }
+        addToHistory(createdtext);
+    }
+    switch (judge(readconfigjson(path))) {
+    case Verdict::Current:
+        addToHistory(readtext);
+        return;
+    case Verdict::OtherVersion:
+        replacewithdefaults(path, defaults, otherversiontext, addToHistory);
+        return;
+    case Verdict::Faulty:
+        replacewithdefaults(path, defaults, faultytext, addToHistory);
+        return;
+    }
+}
+
+bool savesettings(const QString &path, DefaultSet set, bool update, bool log, bool discord, bool gui)
+{
+    const std::array<bool, 4> values{update, log, discord, gui};
+    Json record = savebase(readconfigjson(path), set);
+    Json &settings = record["Settings"];
+    for (std::size_t i = 0; i < settingkeys.size(); ++i)
+        settings[settingkeys[i]] = values[i]; // in place when present, appended when missing
+    if (writeconfig(path, record))
+        return true;
+    msgbox_showerror(savefailedtext);
+    return false;
+}
+
+QString historyexportname(const QDateTime &now)
+{
+    const QDateTime local = now.toLocalTime();
+    const QDate date = local.date();
+    const QTime time = local.time();
+    const QList<int> parts{date.year(), date.month(), date.day(), time.hour(), time.minute(), time.second()};
+    QStringList texts;
+    for (const int part : parts)
+        texts << QString::number(part);
+    return texts.join(QLatin1Char('-')) + QStringLiteral(".log");
+}
+
+bool writehistoryexport(const QString &content, const QDateTime &now)
+{
+    const QDir logs(QStringLiteral("logs"));
+    if (!QDir().mkpath(logs.path()))
+        return false;
+    // The system encoding replaces a character it cannot hold (by '?' or U+FFFD); nothing is dropped.
+    QStringEncoder encoder(QStringEncoder::System);
+    const QByteArray bytes = encoder.encode(platformlineends(content));
+    return writewhole(logs.filePath(historyexportname(now)), bytes);
+}
+
+} // namespace tarvex::myfunction
