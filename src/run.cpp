@@ -1,6 +1,7 @@
 #include "run.h"
 
 #include "classic/classic.h"
+#include "myfunction/presence.h"
 #include "newgui/newgui.h"
 #include "platform/Json.h"
 #include "platform/WidgetDialogs.h"
@@ -47,6 +48,8 @@ int run(int &argc, char **argv)
     if (window)
         code = QApplication::exec();
     dialogs.setClosing(true);
+    // The exits have cleared the presence flags; a presence worker must not keep the process alive.
+    myfunction::stoppresence();
     platform::Workers::drain();
     window.reset();
     platform::setDialogs(nullptr);
