@@ -1,17 +1,81 @@
 #include "classic/classic.h"
 
+#include "classic/MainWindow.h"
+#include "classic/configfile.h"
+#include "classic/groups.h"
+#include "classic/menus.h"
+#include "classic/presence.h"
+#include "classic/report.h"
+#include "classic/state.h"
+#include "commands/adbcommands.h"
+#include "myfunction/config.h"
+#include "myfunction/devicecheck.h"
+#include "myfunction/iconpath.h"
+#include "myfunction/presence.h"
 #include "myvariable/myvariable.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QIcon>
+#include <QScreen>
 
 namespace tarvex::classic {
 
+namespace {
+
+// Start-up steps 1 to 3: the window, its menu bar, the front-end's state, title, icon, size and place.
+std::unique_ptr<MainWindow> createwindow(const QSize &screen)
+{
+    auto window = std::make_unique<MainWindow>();
+    resetstate();
+    window->setWindowTitle(myvariable::appname);
+    const QString icon = myfunction::icon_path(QStringLiteral("app.ico"));
+    if (QFileInfo::exists(icon))
+        QApplication::setWindowIcon(QIcon(icon)); // the default of every window opened from now on
+    window->move(windowposition(screen));
+    return window;
+}
+
+} // namespace
+
+QPoint windowposition(const QSize &screen)
+{
+    return {screen.width() / 3, screen.height() / 4};
+}
+
 std::unique_ptr<QWidget> startup()
 {
-    auto window = std::make_unique<QWidget>();
-    window->setObjectName(QStringLiteral("classicmain"));
-    window->setFixedSize(720, 420);
-    window->setWindowTitle(myvariable::appname);
+    return startup(QGuiApplication::primaryScreen()->size());
+}
+
+std::unique_ptr<QWidget> startup(const QSize &screen)
+{
+    std::unique_ptr<MainWindow> window = createwindow(screen);
+    if (!myfunction::adbcheck())
+        return nullptr; // its box and the download page have been shown; nothing is built
+    buildgroups(*window);
+    createconfigjson();
+    buildmenus(*window);
+    if (myfunction::settingtrue(getconfigjson(), "discord-rpc"))
+        discordrpc();
+    placeversion(*window);
     window->show();
     return window;
+}
+
+void closegui()
+{
+    if (!msgbox_askyesno(QStringLiteral("終了しますか?")))
+        return;
+    set_discordrpcstatus(false);
+    myfunction::wakepresence();
+    if (get_androidstatus())
+        platform::ProcessRunner::run(adbcommands::disconnect()); // not judged: the exit goes on
+    if (myfunction::settingtrue(getconfigjson(), "save-log"))
+        createlog();
+    if (MainWindow *window = MainWindow::current())
+        window->hideall();
+    QApplication::quit(); // the entry destroys the window, with its children, once the workers are done
 }
 
 } // namespace tarvex::classic

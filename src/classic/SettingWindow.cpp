@@ -1,0 +1,103 @@
+#include "classic/SettingWindow.h"
+
+#include "classic/SecondaryWindow.h"
+#include "classic/configfile.h"
+#include "classic/report.h"
+#include "classic/state.h"
+#include "classic/widgets.h"
+#include "myfunction/config.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPointer>
+#include <QVBoxLayout>
+
+#include <array>
+
+namespace tarvex::classic {
+
+namespace {
+
+struct SettingRow
+{
+    QString text;
+    const char *key;
+    QString name;
+};
+
+const std::array<SettingRow, 4> &settingrows()
+{
+    static const std::array<SettingRow, 4> rows = {{
+        {QStringLiteral("アップデートの確認をしない(非推奨)"), "update-bypass", QStringLiteral("updatebypass_check")},
+        {QStringLiteral("終了時に履歴をファイルに出力"), "save-log", QStringLiteral("savelog_check")},
+        {QStringLiteral("起動時にDiscordRPCを開始"), "discord-rpc", QStringLiteral("discordrpc_check")},
+        {QStringLiteral("新しいguiを使う"), "new-gui", QStringLiteral("newgui_check")},
+    }};
+    return rows;
+}
+
+QPointer<SecondaryWindow> window;
+
+void build(SecondaryWindow &settings)
+{
+    const auto record = getconfigjson();
+    auto *layout = new QVBoxLayout(&settings);
+    layout->setContentsMargins(2, 0, 2, 0);
+    layout->setSpacing(0);
+    QLabel *title = widgets::titlelabel(&settings, QStringLiteral("設定"));
+    title->setFont(widgets::titlefont(QStringLiteral("MS ゴシック"), false));
+    layout->addWidget(title);
+    for (const SettingRow &row : settingrows()) {
+        auto *check = new QCheckBox(row.text, &settings);
+        check->setObjectName(row.name);
+        check->setChecked(myfunction::settingtrue(record, row.key));
+        layout->addSpacing(4);
+        layout->addWidget(check, 0, Qt::AlignHCenter);
+        layout->addSpacing(4);
+    }
+    layout->addStretch();
+    layout->addWidget(settings.pressbutton(QStringLiteral("save_button"), QStringLiteral("保存"), settinggui_save), 0,
+                      Qt::AlignHCenter);
+}
+
+void destroy()
+{
+    window->destroywindow();
+    window.clear();
+    windowflags().setting_gui_status = true;
+}
+
+} // namespace
+
+void settinggui()
+{
+    if (!windowflags().setting_gui_status)
+        return;
+    window = new SecondaryWindow(QStringLiteral("settinggui"), QStringLiteral("設定"), {480, 200}, closesettinggui);
+    build(*window);
+    window->show();
+    windowflags().setting_gui_status = false;
+}
+
+void settinggui_save()
+{
+    if (!window)
+        return;
+    std::array<bool, 4> values{};
+    for (std::size_t i = 0; i < values.size(); ++i)
+        values[i] = window->findChild<QCheckBox *>(settingrows()[i].name)->isChecked();
+    if (!myfunction::savesettings(configpath, myfunction::DefaultSet::Classic, values[0], values[1], values[2],
+                                  values[3]))
+        return; // the error box has told it; the window stays open with the user's choices
+    addlog(QStringLiteral("設定を変更しました"));
+    destroy();
+}
+
+void closesettinggui()
+{
+    if (!window || !msgbox_askyesno(QStringLiteral("保存されません。よろしいですか？")))
+        return;
+    destroy();
+}
+
+} // namespace tarvex::classic

@@ -1,0 +1,123 @@
+#include "classic/connection.h"
+
+#include "classic/report.h"
+#include "classic/state.h"
+#include "commands/adbcommands.h"
+#include "platform/Workers.h"
+
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QThread>
+
+namespace tarvex::classic {
+
+using platform::ProcessRunner;
+
+namespace {
+
+bool addressgiven(const QLineEdit &address)
+{
+    if (!address.text().isEmpty())
+        return true;
+    msgbox_showwarning(QStringLiteral("アドレスを入力してください"));
+    return false;
+}
+
+// The connection test: "adb devices" lists at least one device.
+bool devicelisted()
+{
+    return adbcommands::devicelisted(ProcessRunner::run(adbcommands::devices()).output);
+}
+
+QString withaddress(QString text, const QString &address)
+{
+    return text.replace(QStringLiteral("{address}"), address);
+}
+
+} // namespace
+
+void connectandroid(const QLineEdit &address)
+{
+    if (get_androidstatus()) {
+        msgbox_showwarning(QStringLiteral("すでに接続されています"));
+        return;
+    }
+    if (!addressgiven(address))
+        return;
+    if (!buttonenabled(Button::connect_button))
+        return;
+    changestatus(QStringLiteral("接続中"));
+    setbuttonsenabled(connectionbuttons, false);
+    platform::Workers::start(QStringLiteral("connect"), [text = address.text()] { connect(text); });
+}
+
+void connect(const QString &address)
+{
+    Q_ASSERT(QThread::currentThread() != QCoreApplication::instance()->thread());
+    setaddressreadonly(true);
+    ProcessRunner::run(adbcommands::connect(address));
+    setaddressreadonly(false);
+    if (!devicelisted()) {
+        changestatus(QStringLiteral("接続失敗"));
+        msgbox_showerror(QStringLiteral("接続できませんでした"));
+    } else {
+        changestatus(QStringLiteral("接続完了"));
+        msgbox_showinfo(QStringLiteral("接続しました"));
+        set_androidstatus(true);
+        addlog(withaddress(QStringLiteral("{address}に接続しました"), address));
+    }
+    changestatus(QStringLiteral("待機中"));
+    setbuttonsenabled(connectionbuttons, true);
+}
+
+void reconnectandroid(const QLineEdit &address)
+{
+    if (!buttonenabled(Button::reconnect_button))
+        return;
+    if (!get_androidstatus()) {
+        msgbox_showwarning(QStringLiteral("切断されているため実行できません"));
+        return;
+    }
+    if (!addressgiven(address))
+        return;
+    changestatus(QStringLiteral("再接続中"));
+    set_androidstatus(false);
+    setbuttonsenabled(reconnectbuttons, false);
+    platform::Workers::start(QStringLiteral("reconnect"), [text = address.text()] { reconnect(text); });
+}
+
+void reconnect(const QString &address)
+{
+    Q_ASSERT(QThread::currentThread() != QCoreApplication::instance()->thread());
+    setaddressreadonly(true);
+    ProcessRunner::run(adbcommands::disconnect());
+    ProcessRunner::run(adbcommands::connect(address));
+    setaddressreadonly(false);
+    if (!devicelisted()) {
+        msgbox_showerror(QStringLiteral("接続できませんでした"));
+        changestatus(QStringLiteral("再接続失敗"));
+    } else {
+        msgbox_showinfo(QStringLiteral("接続しました"));
+        changestatus(QStringLiteral("再接続しました"));
+        addlog(withaddress(QStringLiteral("{address}に再接続しました"), address));
+        set_androidstatus(true);
+    }
+    setbuttonsenabled(reconnectbuttons, true);
+    changestatus(QStringLiteral("待機中"));
+}
+
+void disconnectandroid()
+{
+    if (!buttonenabled(Button::disconnect_button))
+        return;
+    if (!get_androidstatus()) {
+        msgbox_showwarning(QStringLiteral("すでに切断されています"));
+        return;
+    }
+    ProcessRunner::run(adbcommands::disconnect());
+    msgbox_showinfo(QStringLiteral("切断しました"));
+    addlog(QStringLiteral("切断しました"));
+    set_androidstatus(false);
+}
+
+} // namespace tarvex::classic

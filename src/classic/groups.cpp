@@ -1,0 +1,176 @@
+#include "classic/groups.h"
+
+#include "classic/HistoryPanel.h"
+#include "classic/MainWindow.h"
+#include "classic/connection.h"
+#include "classic/features.h"
+#include "classic/keys.h"
+#include "classic/power.h"
+#include "classic/widgets.h"
+#include "myvariable/myvariable.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <functional>
+
+namespace tarvex::classic {
+
+namespace {
+
+enum Group { Connection, Features, History, Power, Keys };
+
+struct GroupRow
+{
+    QString name;
+    QString title;
+    int titleChars;
+    QPoint position; // inside the frame's 10-pixel padding
+};
+
+const GroupRow groups[] = {
+    {QStringLiteral("connection_group"), QStringLiteral("Android端末の接続"), 34, {5, 15}},
+    {QStringLiteral("features_group"), QStringLiteral("機能"), 20, {262, 15}},
+    {QStringLiteral("history_group"), QStringLiteral("履歴"), 37, {425, 15}},
+    {QStringLiteral("power_group"), QStringLiteral("電源"), 30, {5, 160}},
+    {QStringLiteral("keys_group"), QStringLiteral("ボタン動作"), 20, {262, 160}},
+};
+
+struct ButtonRow
+{
+    Button button;
+    Group group;
+    QString text;
+    int chars;
+    std::function<void(MainWindow &)> handler;
+};
+
+std::function<void(MainWindow &)> plain(void (*handler)())
+{
+    return [handler](MainWindow &) { handler(); };
+}
+
+const std::vector<ButtonRow> &buttonrows()
+{
+    static const std::vector<ButtonRow> rows = {
+        {Button::connect_button, Connection, QStringLiteral("接続"), 10,
+         [](MainWindow &window) { connectandroid(*window.address_text); }},
+        {Button::reconnect_button, Connection, QStringLiteral("再接続"), 10,
+         [](MainWindow &window) { reconnectandroid(*window.address_text); }},
+        {Button::disconnect_button, Connection, QStringLiteral("切断"), 10, plain(disconnectandroid)},
+        {Button::apk_button, Features, QStringLiteral("アプリのインストール"), 16, plain(installapp)},
+        {Button::pushfile_button, Features, QStringLiteral("ファイルを送る"), 16, plain(pushfile)},
+        {Button::nonmarketapp_button, Features, QStringLiteral("提供元不明アプリの許可"), 16, plain(nonmarketapp)},
+        {Button::shutdown_button, Power, QStringLiteral("電源を切る"), 20, plain(shutdown)},
+        {Button::reboot_button, Power, QStringLiteral("再起動"), 20, plain(reboot)},
+        {Button::bootloader_button, Power, QStringLiteral("ブートローラーの起動"), 20, plain(bootloader)},
+        {Button::recovery_button, Power, QStringLiteral("リカバリーモードの起動"), 20, plain(recovery)},
+        {Button::back_key_button, Keys, QStringLiteral("戻るボタン"), 16, plain(backkey)},
+        {Button::home_key_button, Keys, QStringLiteral("ホームボタン"), 16, plain(homekey)},
+        {Button::applist_key_button, Keys, QStringLiteral("アプリ一覧ボタン"), 16, plain(applistkey)},
+        {Button::power_key_button, Keys, QStringLiteral("電源ボタン"), 16, plain(powerkey)},
+    };
+    return rows;
+}
+
+// A group: grooved white frame, its title on the first row, then its content stacked below.
+QVBoxLayout *buildgroup(QWidget *frame, const GroupRow &row, std::vector<QFrame *> &built)
+{
+    QFrame *group = widgets::groupframe(frame, row.name);
+    group->move(row.position + QPoint(10, 10));
+    auto *layout = new QVBoxLayout(group);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->setSpacing(0);
+    layout->addWidget(widgets::titlelabel(group, row.title, row.titleChars), 0, Qt::AlignHCenter);
+    built.push_back(group);
+    return layout;
+}
+
+QLineEdit *buildaddress(QWidget *group)
+{
+    auto *entry = new QLineEdit(group);
+    entry->setObjectName(QStringLiteral("address_text"));
+    entry->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid #7a7a7a; background: white; }"));
+    entry->setFixedWidth(widgets::charwidth(entry, 20) + 6);
+    return entry;
+}
+
+// The status line: placed directly in the window at (0, 400), grooved, white, its width following its text.
+QLabel *buildstatusline(QWidget *client)
+{
+    auto *status = new QLabel(QStringLiteral("待機中"), client);
+    status->setObjectName(QStringLiteral("status_label"));
+    status->setStyleSheet(QStringLiteral("QLabel { border: 2px groove #a0a0a0; background: white; padding: 0 1px; }"));
+    status->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    status->move(0, 400);
+    status->adjustSize();
+    return status;
+}
+
+void addbuttons(MainWindow &window, const std::vector<QFrame *> &built, QHBoxLayout *connectionrow)
+{
+    for (const ButtonRow &row : buttonrows()) {
+        QFrame *group = built.at(row.group);
+        QPushButton *button = widgets::button(group, buttonname(row.button), row.text, row.chars);
+        QObject::connect(button, &QPushButton::clicked, &window, [&window, handler = row.handler] { handler(window); });
+        window.buttons[row.button] = button;
+        if (row.group == Connection) {
+            connectionrow->addWidget(button);
+            continue;
+        }
+        auto *layout = static_cast<QVBoxLayout *>(group->layout());
+        layout->addSpacing(2);
+        layout->addWidget(button, 0, Qt::AlignHCenter);
+        layout->addSpacing(2);
+    }
+}
+
+} // namespace
+
+void buildgroups(MainWindow &window)
+{
+    auto *frame = new QFrame(window.client());
+    frame->setObjectName(QStringLiteral("frame"));
+    frame->setGeometry(0, 0, MainWindow::width, MainWindow::height);
+    std::vector<QFrame *> built;
+    std::vector<QVBoxLayout *> layouts;
+    for (const GroupRow &row : groups)
+        layouts.push_back(buildgroup(frame, row, built));
+
+    auto *iplabel = new QLabel(QStringLiteral("IP Address"), built[Connection]);
+    layouts[Connection]->addWidget(iplabel, 0, Qt::AlignHCenter);
+
+    window.status_label = buildstatusline(window.client());
+
+    window.logs_text = new HistoryPanel(built[History]);
+    layouts[History]->addWidget(window.logs_text, 0, Qt::AlignHCenter);
+
+    window.address_text = buildaddress(built[Connection]);
+    layouts[Connection]->addWidget(window.address_text, 0, Qt::AlignHCenter);
+
+    auto *connectionrow = new QHBoxLayout;
+    connectionrow->setContentsMargins(0, 5, 0, 5);
+    connectionrow->setSpacing(0);
+    layouts[Connection]->addLayout(connectionrow);
+    addbuttons(window, built, connectionrow);
+    connectionrow->addStretch();
+
+    for (QFrame *group : built)
+        group->adjustSize();
+    window.status_label->raise();
+}
+
+void placeversion(MainWindow &window)
+{
+    auto *version = new QLabel(QStringLiteral("v") + myvariable::appversiontext(), window.client());
+    version->setObjectName(QStringLiteral("version_label"));
+    version->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    version->adjustSize();
+    version->move(690, 400);
+}
+
+} // namespace tarvex::classic

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "classic/buttons.h"
+
+#include <QList>
+#include <QString>
+
+// How the classic operations and windows report to the user and change the main window. Every function may
+// be called from the GUI thread or from a worker: from a worker, a widget change is queued to the GUI thread
+// in the order asked and the worker goes on; a box is shown by the GUI thread and the worker waits for it.
+// A change that arrives after the main window has been destroyed is dropped.
+namespace tarvex::classic {
+
+// Replaces the status line's text.
+void changestatus(const QString &text);
+// Appends one entry at the end of the history panel.
+void addlog(const QString &text);
+
+// Modal boxes titled appname; each returns once dismissed.
+void msgbox_showwarning(const QString &text);
+void msgbox_showerror(const QString &text);
+void msgbox_showinfo(const QString &text);
+// Retry/cancel question with the warning icon: only Retry consents.
+bool msgbox_askretrycancel(const QString &text);
+// Yes/no question: only Yes consents.
+bool msgbox_askyesno(const QString &text);
+
+// The guards of the operations.
+void setbuttonsenabled(const QList<Button> &buttons, bool enabled);
+// GUI thread only: whether the button can be pressed (false once the window is gone).
+bool buttonenabled(Button button);
+// The IP entry, read-only while a connection command runs.
+void setaddressreadonly(bool readonly);
+
+// GUI thread only: the history panel's whole text (empty once the window is gone).
+QString historytext();
+
+} // namespace tarvex::classic

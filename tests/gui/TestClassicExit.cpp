@@ -1,0 +1,213 @@
+#include "FakeDiscordServer.h"
+#include "TestClassicSupport.h"
+#include "classic/SettingWindow.h"
+
+#include <QDir>
+#include <QUrl>
+
+using namespace classictest;
+using tarvex::classic::get_discordrpcstatus;
+
+namespace {
+// A text as the presence writes it in JSON: non-ASCII as lowercase \uXXXX.
+QByteArray asciiJson(const QString &text)
+{
+    QByteArray out;
+    for (const QChar c : text)
+        out += c.unicode() > 127 ? QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0')).toLatin1()
+                                 : QByteArray(1, char(c.unicode()));
+    return out;
+}
+
+// "key":"value" as the presence writes it.
+QByteArray member(const char *key, const QString &value)
+{
+    QByteArray out = QByteArray("\"") + key + "\":\"";
+    out += asciiJson(value);
+    out += '"';
+    return out;
+}
+
+QStringList logfiles(const Session &session)
+{
+    return QDir(session.file(QStringLiteral("logs"))).entryList(QDir::Files);
+}
+} // namespace
+
+// The exit sequence and the presence toggle of the classic front-end.
+class TestClassicExit : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { failOnThreadWarnings(); }
+
+    void closeRequests_data()
+    {
+        QTest::addColumn<bool>("fromMenu");
+        QTest::newRow("menu entry") << true;
+        QTest::newRow("close button") << false;
+    }
+
+    // No changes nothing: the window stays, the device stays connected, the presence goes on.
+    void answeringNo()
+    {
+        QFETCH(bool, fromMenu);
+        Session session;
+        QVERIFY(session.writeconfig(false, true, false, false));
+        QVERIFY(session.start());
+        QVERIFY(session.connect());
+        tarvex::classic::set_discordrpcstatus(true);
+        session.dialogs.answer(false);
+        if (fromMenu)
+            session.trigger(QStringLiteral("closegui_action"));
+        else
+            QVERIFY(!session.window->close());
+        QCOMPARE(session.dialogs.log(), QStringList({QStringLiteral("yesno:終了しますか?")}));
+        QVERIFY(session.window->isVisible());
+        QVERIFY(tarvex::classic::get_androidstatus());
+        QVERIFY(get_discordrpcstatus());
+        QVERIFY(session.fakes.calls().isEmpty());
+        QVERIFY(!QFile::exists(session.file(QStringLiteral("logs"))));
+        VERIFY_DIALOGS_DONE(session.dialogs);
+    }
+    void answeringNo_data() { closeRequests_data(); }
+
+    // Yes with no device connected runs no command; with save-log false no file is written.
+    void yesWithoutADevice()
+    {
+        QFETCH(bool, fromMenu);
+        Session session;
+        QVERIFY(session.start());
+        tarvex::classic::set_discordrpcstatus(true);
+        session.dialogs.answer(true);
+        if (fromMenu)
+            session.trigger(QStringLiteral("closegui_action"));
+        else
+            session.window->close();
+        QVERIFY(!session.window->isVisible());
+        QVERIFY(!get_discordrpcstatus());
+        QVERIFY(session.fakes.calls().isEmpty());
+        QVERIFY(!QFile::exists(session.file(QStringLiteral("logs"))));
+        VERIFY_DIALOGS_DONE(session.dialogs);
+    }
+    void yesWithoutADevice_data() { closeRequests_data(); }
+
+    // Yes with a device: "adb disconnect", then the export of the whole panel when save-log is true in the
+    // file at that moment (saved after the start), the connection flag left as it was.
+    void yesWithADeviceAndSaveLog()
+    {
+        Session session;
+        QVERIFY(session.start());
+        QVERIFY(session.connect());
+        QVERIFY(session.writeconfig(false, true, false, false));
+        session.fakes.answer(QStringLiteral("adb"), {QStringLiteral("disconnect")}, 1); // not judged
+        session.dialogs.answer(true);
+        const QString panel = session.find<QTextEdit>(QStringLiteral("logs_text"))->toPlainText();
+        session.trigger(QStringLiteral("closegui_action"));
+        QCOMPARE(session.fakes.calls(), QList<Call>({adb({QStringLiteral("disconnect")})}));
+        QVERIFY(tarvex::classic::get_androidstatus());
+        const QStringList files = logfiles(session);
+        QCOMPARE(files.size(), 1);
+        QVERIFY(files.first().endsWith(QLatin1String(".log")));
+        const QByteArray content = readfile(session.file(QStringLiteral("logs/") + files.first()));
+        QCOMPARE(QString::fromUtf8(content), panel + QLatin1Char('\n'));
+        QVERIFY(content.endsWith("\n\n")); // the last entry's line end, then the text area's own
+        QVERIFY(!session.window->isVisible());
+        VERIFY_DIALOGS_DONE(session.dialogs);
+    }
+
+    // Closing the main window closes an open settings window without its own question.
+    void secondaryWindowsCloseWithoutTheirQuestion()
+    {
+        Session session;
+        QVERIFY(session.start());
+        tarvex::classic::settinggui();
+        QWidget *settings = session.find(QStringLiteral("settinggui"));
+        QVERIFY(settings && settings->isVisible());
+        session.dialogs.answer(true);
+        session.window->close();
+        QCOMPARE(session.dialogs.log(), QStringList({QStringLiteral("yesno:終了しますか?")}));
+        QVERIFY(!settings->isVisible());
+        QVERIFY(!session.window->isVisible());
+        session.window.reset(); // the entry destroys the window with its children
+        VERIFY_DIALOGS_DONE(session.dialogs);
+    }
+
+    // The toggle: on (status text, entry, a worker), off (entry, flag cleared, status kept), on again. The
+    // entry keeps its label. No Discord here: the worker ends by itself.
+    void toggle()
+    {
+        Session session;
+        QVERIFY(session.start());
+        QAction *entry = session.find<QAction>(QStringLiteral("discordrpc_action"));
+        entry->trigger();
+        QVERIFY(get_discordrpcstatus());
+        QCOMPARE(session.status(), QStringLiteral("DiscordRPCを開始しています"));
+        QCOMPARE(session.newhistory(), QStringList({QStringLiteral("DiscordRPCを有効にしました")}));
+        QVERIFY(session.idle());
+        QCOMPARE(session.status(), QStringLiteral("DiscordRPCを開始しています")); // a failed start leaves it
+        QVERIFY(get_discordrpcstatus());
+
+        entry->trigger();
+        QVERIFY(!get_discordrpcstatus());
+        QCOMPARE(session.newhistory(), QStringList({QStringLiteral("DiscordRPCを有効にしました"),
+                                                    QStringLiteral("DiscordRPCを無効にしました")}));
+        QCOMPARE(session.status(), QStringLiteral("DiscordRPCを開始しています"));
+        QCOMPARE(tarvex::platform::Workers::running(), 0);
+
+        entry->trigger();
+        QVERIFY(get_discordrpcstatus());
+        QCOMPARE(session.newhistory().last(), QStringLiteral("DiscordRPCを有効にしました"));
+        QCOMPARE(entry->text(), QStringLiteral("DiscordRPC"));
+        QVERIFY(session.idle());
+        VERIFY_DIALOGS_DONE(session.dialogs);
+    }
+
+    // With Discord present: the worker publishes with the classic label and credit line and sets the status
+    // line to idle after its first wait; cleared, it stops.
+    void publishesWithTheClassicLabel()
+    {
+        Session session;
+        FakeDiscordServer server(session.runtime.path());
+        QVERIFY(session.writeconfig(false, false, true, false));
+        QVERIFY(session.start());
+        QCOMPARE(session.status(), QStringLiteral("DiscordRPCを開始しています"));
+        QTRY_COMPARE_WITH_TIMEOUT(session.status(), QStringLiteral("待機中"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(server.frames().size() >= 2, 10000);
+        const QByteArray activity = server.frames().at(1).payload;
+        QVERIFY2(activity.contains(member("label", QStringLiteral("無料ダウンロードはこちら"))), activity.constData());
+        QVERIFY(activity.contains(member("large_text", tarvex::myfunction::discordcreditclassic())));
+
+        session.trigger(QStringLiteral("discordrpc_action"));
+        QTRY_COMPARE_WITH_TIMEOUT(tarvex::platform::Workers::running(), 0, 5000);
+        const qsizetype sent = server.frames().size();
+        QTest::qWait(1500); // the worker is gone: nothing more arrives
+        QCOMPARE(server.frames().size(), sent);
+    }
+
+    // The window destroyed during the worker's first wait: its status change is dropped.
+    void statusChangeAfterTheWindowIsGone()
+    {
+        Session session;
+        FakeDiscordServer server(session.runtime.path());
+        QVERIFY(session.writeconfig(false, false, true, false));
+        QVERIFY(session.start());
+        QTRY_VERIFY_WITH_TIMEOUT(server.connections() == 1, 5000);
+        session.window.reset();
+        QTRY_VERIFY_WITH_TIMEOUT(server.frames().size() >= 2, 10000); // past the wait and its status change
+        QCoreApplication::sendPostedEvents();
+        QVERIFY(!tarvex::classic::MainWindow::current());
+    }
+
+    void discordServerInvite()
+    {
+        Session session;
+        QVERIFY(session.start());
+        session.trigger(QStringLiteral("discordserverinvite_action"));
+        QCOMPARE(session.dialogs.log(),
+                 QStringList({QStringLiteral("url:") + QUrl(tarvex::myfunction::discordinvite()).toString()}));
+    }
+};
+
+QTEST_MAIN(TestClassicExit)
+#include "TestClassicExit.moc"

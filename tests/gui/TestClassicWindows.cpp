@@ -1,0 +1,424 @@
+#include "TestClassicSupport.h"
+#include "classic/FastbootWindow.h"
+#include "myfunction/config.h"
+#include "myfunction/devicecheck.h"
+
+#include <QCheckBox>
+#include <QDir>
+
+using namespace classictest;
+
+namespace {
+const QByteArray fastbootDevice("0123456789ABCDEF\tfastboot\n");
+
+// Presses a button of a secondary window with the left mouse button, without releasing it.
+void press(QWidget *button, Qt::MouseButton mouse = Qt::LeftButton)
+{
+    QVERIFY(button);
+    QTest::mousePress(button, mouse);
+    QTest::mouseRelease(button, mouse); // whatever the press started has run by now
+}
+} // namespace
+
+// The settings, fastboot, recovery and about windows of the classic front-end.
+class TestClassicWindows : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { failOnThreadWarnings(); }
+
+    void singleInstance_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("settings") << "settinggui"
+                                  << "設定" << QSize(480, 200);
+        QTest::newRow("fastboot") << "fastbootgui"
+                                  << "fastboot" << QSize(538, 200);
+        QTest::newRow("recovery") << "installrecoverygui"
+                                  << "カスタムリカバリのインストール" << QSize(520, 180);
+        QTest::newRow("about") << "aboutgui"
+                               << "このツールについて" << QSize(420, 200);
+    }
+
+    // Each window: its title and fixed size, a child window of the main window; opened a second time, even
+    // while hidden, nothing happens. Closed, it can be opened anew.
+    void singleInstance()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, title);
+        QFETCH(QSize, size);
+        Session session;
+        QVERIFY(session.start());
+        const auto open = [&] {
+            if (name == QLatin1String("installrecoverygui"))
+                press(session.find<QPushButton>(QStringLiteral("installrecoverygui_button")));
+            else
+                session.trigger(name + QStringLiteral("_action"));
+        };
+        if (name == QLatin1String("installrecoverygui"))
+            tarvex::classic::fastbootgui();
+        open();
+        QWidget *window = session.find(name);
+        QVERIFY(window);
+        QVERIFY(window->isWindow());
+        QCOMPARE(window->parentWidget(), session.window.get());
+        QCOMPARE(window->windowTitle(), title);
+        QCOMPARE(window->size(), size);
+        QCOMPARE(window->minimumSize(), size);
+        QCOMPARE(window->maximumSize(), size);
+        QVERIFY(window->isVisible());
+
+        window->hide();
+        open();
+        QCOMPARE(session.window->findChildren<QWidget *>(name).size(), 1);
+        QVERIFY(!window->isVisible()); // not brought back either
+
+        window->show();
+        if (name == QLatin1String("settinggui"))
+            session.dialogs.answer(true);
+        window->close();
+        QVERIFY(!window->isVisible());
+        QTRY_VERIFY(!session.find(name)); // destroyed
+        open();
+        QVERIFY(session.find(name) && session.find(name)->isVisible());
+        VERIFY_DIALOGS_DONE(session.dialogs);
+    }
+
+    void settingsWindowShowsTheFile()
+    {
+        Session session;
+        QVERIFY(session.writeconfig(true, false, true, false));
+        QVERIFY(session.start());
+        session.trigger(QStringLiteral("settinggui_action"));
+        const QList<QCheckBox *> boxes = session.find(QStringLiteral("settinggui"))->findChildren<QCheckBox *>();
+        QStringList texts;
+        QList<bool> ticked;
+        for (QCheckBox *box : boxes) {
+            texts << box->text();
+            ticked << box->isChecked();
+        }
+        QCOMPARE(texts, QStringList({QStringLiteral("アップデートの確認をしない(非推奨)"),
+                                     QStringLiteral("終了時に履歴をファイルに出力"),
+                                     QStringLiteral("起動時にDiscordRPCを開始"), QStringLiteral("新しいguiを使う")}));
+        QCOMPARE(ticked, QList<bool>({true, false, true, false}));
+        auto *title = session.find(QStringLiteral("settinggui"))->findChild<QLabel *>();
+        QCOMPARE(title->text(), QStringLiteral("設定"));
+        QCOMPARE(title->font().families().first(), QStringLiteral("MS ゴシック"));
+        QVERIFY(title->font().families().size() > 1); // with a Japanese face to fall back on
+        QCOMPARE(title->font().pointSize(), 20);
+        QVERIFY(title->font().bold());
+    }
+
+    void settingsCloseQuestion_data()
+    {
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("no keeps it open") << false;
+        QTest::newRow("yes closes without writing") << true;
+    }
+
+    void settingsCloseQuestion()
+    {
+        QFETCH(bool, yes);
+        Session session;
+        QVERIFY(session.start());
+        const QByteArray before = readfile(session.file(QStringLiteral("config.json")));
+        session.trigger(QStringLiteral("settinggui_action"));
+        QWidget *window = session.find(QStringLiteral("settinggui"));
+        auto *savelog = window->findChild<QCheckBox *>(QStringLiteral("savelog_check"));
+        savelog->setChecked(true);
+        session.dialogs.answer(yes);
+        window->close();
+        QCOMPARE(session.dialogs.log(), QStringList({QStringLiteral("yesno:保存されません。よろしいですか？")}));
+        QCOMPARE(window->isVisible(), !yes);
+        if (!yes)
+            QVERIFY(savelog->isChecked());
+        QCOMPARE(tarvex::classic::windowflags().setting_gui_status, yes);
+        QCOMPARE(readfile(session.file(QStringLiteral("config.json"))), before);
+        QVERIFY(session.newhistory().isEmpty());
+        VERIFY_DIALOGS_DONE(session.dialogs);
+    }
+
+    // "保存" on the press of the left button: the four values written, every other key kept, one history
+    // entry, no box, the window closed.
+    void settingsSave()
+    {
+        Session session;
+        QVERIFY(writefile(session.file(QStringLiteral("config.json")),
+                          "{\"Settings\": {\"update-bypass\": false, \"save-log\": false, \"discord-rpc\": false, "
+                          "\"new-gui\": false, \"theme\": \"dark\"}, \"version\": 2.7, \"extra\": [1, 2]}"));
+        QVERIFY(session.start());
+        session.trigger(QStringLiteral("settinggui_action"));
+        QWidget *window = session.find(QStringLiteral("settinggui"));
+        window->findChild<QCheckBox *>(QStringLiteral("updatebypass_check"))->setChecked(true);
+        window->findChild<QCheckBox *>(QStringLiteral("newgui_check"))->setChecked(true);
+        auto *save = window->findChild<QPushButton *>(QStringLiteral("save_button"));
+        QCOMPARE(save->text(), QStringLiteral("保存"));
+        QCOMPARE(save->cursor().shape(), Qt::PointingHandCursor);
+        press(save, Qt::RightButton); // only the left button acts
+        QVERIFY(window->isVisible());
+
+        QTest::mousePress(save, Qt::LeftButton);
+        QVERIFY(!window->isVisible()); // on the press, before any release
+        QTest::mouseRelease(save, Qt::LeftButton);
+        const auto record = tarvex::myfunction::readconfigjson(session.file(QStringLiteral("config.json")));
+        QVERIFY(record);
+        QCOMPARE(QString::fromStdString(record->dump()),
+                 QStringLiteral("{\"Settings\":{\"update-bypass\":true,\"save-log\":false,\"discord-rpc\":false,"
+                                "\"new-gui\":true,\"theme\":\"dark\"},\"version\":2.7,\"extra\":[1,2]}"));
+        QCOMPARE(session.newhistory(), QStringList({QStringLiteral("設定を変更しました")}));
+        QVERIFY(session.dialogs.log().isEmpty());
+        QVERIFY(tarvex::classic::windowflags().setting_gui_status);
+        QTRY_VERIFY(!session.find(QStringLiteral("settinggui")));
+    }
+
+    // Without fastboot: one error box and the download page, no window.
+    void fastbootMissing()
+    {
+        Session session;
+        QVERIFY(session.start());
+        session.fakes.remove(QStringLiteral("fastboot"));
+        session.dialogs.dismiss();
+        session.trigger(QStringLiteral("fastbootgui_action"));
+        QCOMPARE(
+            session.dialogs.log(),
+            QStringList({QStringLiteral("error:fastbootが導入されていません。パスが通っているか確認してください。"),
+                         QStringLiteral("url:") + tarvex::myfunction::downloadpage().toString()}));
+        QVERIFY(!session.find(QStringLiteral("fastbootgui")));
+        QVERIFY(tarvex::classic::windowflags().fastbootgui_status);
+        VERIFY_DIALOGS_DONE(session.dialogs);
+    }
+
+    // A second choice of the entry with the window open runs the presence check and nothing else.
+    void fastbootReopenChecksAgain()
+    {
+        Session session;
+        QVERIFY(session.start());
+        session.trigger(QStringLiteral("fastbootgui_action"));
+        session.trigger(QStringLiteral("fastbootgui_action"));
+        QCOMPARE(session.fakes.calls(),
+                 QList<Call>({fastboot({QStringLiteral("--version")}), fastboot({QStringLiteral("--version")})}));
+        QCOMPARE(session.window->findChildren<QWidget *>(QStringLiteral("fastbootgui")).size(), 1);
+    }
+
+    void fastbootOperations_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QByteArray>("devices");
+        QTest::addColumn<int>("consent"); // -1: no question
+        QTest::addColumn<QStringList>("command");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QStringList>("boxes");
+        QTest::addColumn<QStringList>("history");
+        const QStringList reboot{QStringLiteral("reboot")};
+        const QStringList rebootBootloader{QStringLiteral("reboot-bootloader")};
+        const QStringList unlock{QStringLiteral("flashing"), QStringLiteral("unlock")};
+        const QString question = QStringLiteral(
+            "retry:ブートローダのアンロックを行うとデータが完全初期化されます。自己責任の上実行してください。");
+        QTest::newRow("boot android") << "boot_android_button" << fastbootDevice << -1 << reboot << 0
+                                      << QStringList({QStringLiteral("info:Androidの起動に成功しました")})
+                                      << QStringList({QStringLiteral("Androidの起動成功")});
+        QTest::newRow("boot android fails, told in an information box")
+            << "boot_android_button" << fastbootDevice << -1 << reboot << 1
+            << QStringList({QStringLiteral("info:Androidの起動に失敗しました")})
+            << QStringList({QStringLiteral("Androidの起動失敗")});
+        QTest::newRow("a line end alone counts as a device")
+            << "reboot_bootloader_button" << QByteArray("\n") << -1 << rebootBootloader << 0
+            << QStringList({QStringLiteral("info:ブートローダの再起動に成功しました")})
+            << QStringList({QStringLiteral("ブートローダの再起動成功")});
+        QTest::newRow("bootloader restart fails")
+            << "reboot_bootloader_button" << fastbootDevice << -1 << rebootBootloader << 1
+            << QStringList({QStringLiteral("info:ブートローダの再起動に失敗しました")})
+            << QStringList({QStringLiteral("ブートローダの再起動失敗")});
+        QTest::newRow("unlock")
+            << "bootloader_unlock_button" << fastbootDevice << 1 << unlock << 0
+            << QStringList(
+                   {question,
+                    QStringLiteral(
+                        "info:実行成功しました。端末の指示にしたがってブートローダのアンロックをしてください。")})
+            << QStringList({QStringLiteral("ブートローダのアンロック成功")});
+        QTest::newRow("unlock (OEM) runs the same")
+            << "bootloader_unlock_oem_button" << fastbootDevice << 1 << unlock << 0
+            << QStringList(
+                   {question,
+                    QStringLiteral(
+                        "info:実行成功しました。端末の指示にしたがってブートローダのアンロックをしてください。")})
+            << QStringList({QStringLiteral("ブートローダのアンロック成功")});
+        QTest::newRow("unlock (OEM) fails") << "bootloader_unlock_oem_button" << fastbootDevice << 1 << unlock << 1
+                                            << QStringList({question, QStringLiteral("info:実行失敗しました。")})
+                                            << QStringList({QStringLiteral("ブートローダのアンロック失敗")});
+        QTest::newRow("unlock cancelled") << "bootloader_unlock_button" << fastbootDevice << 0 << QStringList() << 0
+                                          << QStringList({question}) << QStringList();
+        QTest::newRow("no device in bootloader mode")
+            << "boot_android_button" << QByteArray() << -1 << QStringList() << 0
+            << QStringList(
+                   {QStringLiteral("error:ブートローダが起動されていません。起動してから再度実行してください。")})
+            << QStringList();
+    }
+
+    // Each runs wholly on the GUI thread on the press of its button, sets no status text and holds nothing.
+    void fastbootOperations()
+    {
+        QFETCH(QString, button);
+        QFETCH(QByteArray, devices);
+        QFETCH(int, consent);
+        QFETCH(QStringList, command);
+        QFETCH(int, exitCode);
+        QFETCH(QStringList, boxes);
+        QFETCH(QStringList, history);
+        Session session;
+        QVERIFY(session.start());
+        session.trigger(QStringLiteral("fastbootgui_action"));
+        session.fakes.clearCalls();
+        session.fakes.answer(QStringLiteral("fastboot"), {QStringLiteral("devices")}, 0, devices);
+        if (!command.isEmpty())
+            session.fakes.answer(QStringLiteral("fastboot"), command, exitCode);
+        if (consent >= 0)
+            session.dialogs.answer(consent == 1);
+        for (qsizetype i = consent >= 0 ? 1 : 0; i < boxes.size(); ++i)
+            session.dialogs.dismiss();
+
+        QTest::mousePress(session.find(QStringLiteral("fastbootgui"))->findChild<QPushButton *>(button),
+                          Qt::LeftButton);
+        QCOMPARE(session.dialogs.log(), boxes);
+        QCOMPARE(session.newhistory(), history);
+        QList<Call> calls{fastboot({QStringLiteral("devices")})};
+        if (!command.isEmpty())
+            calls << fastboot(command);
+        QCOMPARE(session.fakes.calls(), calls);
+        QCOMPARE(session.status(), QStringLiteral("待機中"));
+        QCOMPARE(tarvex::platform::Workers::running(), 0);
+        VERIFY_DIALOGS_DONE(session.dialogs);
+    }
+
+    // The recovery window: nothing chosen, a choice, no device, the window closed and opened again flashing
+    // the image chosen before, and a cancelled dialog clearing the choice.
+    void recoveryFlow()
+    {
+        Session session;
+        QVERIFY(session.start());
+        session.trigger(QStringLiteral("fastbootgui_action"));
+        const auto openRecovery = [&] {
+            press(session.find(QStringLiteral("fastbootgui"))
+                      ->findChild<QPushButton *>(QStringLiteral("installrecoverygui_button")));
+            return session.find(QStringLiteral("installrecoverygui"));
+        };
+        QWidget *window = openRecovery();
+        auto *label = window->findChild<QLabel *>(QStringLiteral("select_recovery_label"));
+        QCOMPARE(label->text(), QStringLiteral("イメージファイルを選択"));
+        QCOMPARE(label->pos(), QPoint(130, 42));
+        QCOMPARE(window->findChild<QPushButton *>(QStringLiteral("select_button"))->pos(), QPoint(270, 40));
+        auto *title = window->findChild<QLabel *>();
+        QCOMPARE(title->text(), QStringLiteral("カスタムリカバリのインストール"));
+        QCOMPARE(title->font().families().first(), QStringLiteral("ＭＳ 明朝"));
+        session.fakes.clearCalls();
+
+        session.dialogs.dismiss();
+        press(window->findChild<QPushButton *>(QStringLiteral("install_button")));
+        QCOMPARE(session.dialogs.log(), QStringList({QStringLiteral("error:リカバリファイルが選択されていません")}));
+        QVERIFY(session.fakes.calls().isEmpty()); // no device test before a choice
+
+        const QString image = session.file(QStringLiteral("twrp 3.7.img"));
+        session.dialogs.choose(image);
+        press(window->findChild<QPushButton *>(QStringLiteral("select_button")));
+        const auto &file = session.dialogs.requests().last().file;
+        QCOMPARE(file.title, QStringLiteral("ファイルを選択"));
+        QCOMPARE(file.filterName, QStringLiteral("img file"));
+        QCOMPARE(file.filterPattern, QStringLiteral("*.img"));
+        QCOMPARE(QDir(file.directory), QDir::current());
+        QCOMPARE(label->text(), QStringLiteral("イメージファイルを選択しました"));
+        QVERIFY(label->geometry().right() < 270); // not hidden under "選択"
+
+        session.dialogs.dismiss();
+        press(window->findChild<QPushButton *>(QStringLiteral("install_button")));
+        QCOMPARE(session.dialogs.log().last(),
+                 QStringLiteral("error:ブートローダが起動されていません。起動してから再度実行してください。"));
+        QCOMPARE(session.fakes.calls(), QList<Call>({fastboot({QStringLiteral("devices")})}));
+
+        window->close();
+        QTRY_VERIFY(!session.find(QStringLiteral("installrecoverygui")));
+        window = openRecovery();
+        label = window->findChild<QLabel *>(QStringLiteral("select_recovery_label"));
+        QCOMPARE(label->text(), QStringLiteral("イメージファイルを選択"));
+        session.fakes.clearCalls();
+        session.fakes.answer(QStringLiteral("fastboot"), {QStringLiteral("devices")}, 0, fastbootDevice);
+        const QStringList flash{QStringLiteral("flash"), QStringLiteral("recovery"), image};
+        session.fakes.hold(QStringLiteral("fastboot"), flash, QStringLiteral("flash"));
+        QString statusAtBox;
+        session.dialogs.dismiss([&](const auto &) { statusAtBox = session.status(); });
+        press(window->findChild<QPushButton *>(QStringLiteral("install_button")));
+        QCOMPARE(session.status(), QStringLiteral("リカバリを書き込み中"));
+        QVERIFY(QTest::qWaitFor([&] { return session.fakes.isHeld(QStringLiteral("flash")); }));
+        session.fakes.release(QStringLiteral("flash"));
+        QVERIFY(session.idle());
+        QCOMPARE(session.dialogs.log().last(), QStringLiteral("info:書き込みに成功しました"));
+        QCOMPARE(statusAtBox, QStringLiteral("リカバリを書き込み中"));
+        QCOMPARE(session.status(), QStringLiteral("待機中"));
+        QCOMPARE(session.fakes.calls(), QList<Call>({fastboot({QStringLiteral("devices")}), fastboot(flash)}));
+        QVERIFY(session.newhistory().isEmpty()); // flashing records nothing
+
+        session.dialogs.choose(QString());
+        press(window->findChild<QPushButton *>(QStringLiteral("select_button")));
+        QCOMPARE(label->text(), QStringLiteral("イメージファイルを選択"));
+        QCOMPARE(tarvex::classic::select_recovery(), std::optional<QString>(QString()));
+        session.dialogs.dismiss();
+        press(window->findChild<QPushButton *>(QStringLiteral("install_button")));
+        QCOMPARE(session.dialogs.log().last(), QStringLiteral("error:リカバリファイルが選択されていません"));
+        VERIFY_DIALOGS_DONE(session.dialogs);
+    }
+
+    // A failed flash is an error box; closing the fastboot window leaves the recovery window working.
+    void failedFlashWithTheFastbootWindowClosed()
+    {
+        Session session;
+        QVERIFY(session.start());
+        session.trigger(QStringLiteral("fastbootgui_action"));
+        press(session.find(QStringLiteral("fastbootgui"))
+                  ->findChild<QPushButton *>(QStringLiteral("installrecoverygui_button")));
+        session.find(QStringLiteral("fastbootgui"))->close();
+        QTRY_VERIFY(!session.find(QStringLiteral("fastbootgui")));
+        QWidget *window = session.find(QStringLiteral("installrecoverygui"));
+        QVERIFY(window && window->isVisible());
+
+        const QString image = session.file(QStringLiteral("r.img"));
+        session.fakes.answer(QStringLiteral("fastboot"), {QStringLiteral("devices")}, 0, fastbootDevice);
+        session.fakes.answer(QStringLiteral("fastboot"), {QStringLiteral("flash"), QStringLiteral("recovery"), image},
+                             1);
+        session.dialogs.choose(image);
+        session.dialogs.dismiss();
+        press(window->findChild<QPushButton *>(QStringLiteral("select_button")));
+        press(window->findChild<QPushButton *>(QStringLiteral("install_button")));
+        QVERIFY(session.idle());
+        QCOMPARE(session.dialogs.log().last(), QStringLiteral("error:書き込みに失敗しました"));
+        QCOMPARE(session.status(), QStringLiteral("待機中"));
+        QVERIFY(session.newhistory().isEmpty());
+        VERIFY_DIALOGS_DONE(session.dialogs);
+    }
+
+    void aboutWindow()
+    {
+        Session session;
+        QVERIFY(session.start());
+        session.trigger(QStringLiteral("aboutgui_action"));
+        QWidget *window = session.find(QStringLiteral("aboutgui"));
+        auto *name = window->findChild<QLabel *>(QStringLiteral("appname_label"));
+        QCOMPARE(name->text(), QStringLiteral("Tarvex"));
+        QCOMPARE(name->font().families().first(), QStringLiteral("MS ゴシック"));
+        QCOMPARE(name->font().pointSize(), 20);
+        QVERIFY(name->font().bold());
+        auto *description = window->findChild<QLabel *>(QStringLiteral("description_label"));
+        QCOMPARE(description->text(),
+                 QStringLiteral("このツールはadbやfastbootをGUIを用いて簡単に操作するために作成されました。") +
+                     QLatin1Char('\n') + QStringLiteral("もし、バグなどあればDeveloperまでご連絡ください。"));
+        QVERIFY(description->alignment() & Qt::AlignLeft);
+        QVERIFY(description->geometry().right() < window->width()); // wrapped, not cut off
+        QCOMPARE(window->findChild<QLabel *>(QStringLiteral("version_label"))->text(),
+                 QStringLiteral("バージョン: 2.7"));
+        QVERIFY(name->y() < description->y());
+        QVERIFY(description->geometry().bottom() < window->findChild<QLabel *>(QStringLiteral("version_label"))->y());
+    }
+};
+
+QTEST_MAIN(TestClassicWindows)
+#include "TestClassicWindows.moc"

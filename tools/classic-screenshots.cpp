@@ -1,0 +1,89 @@
+// Draws the classic main window and its four secondary windows into PNG files, for the documentation.
+// Run it through scripts/classic-screenshots.sh, which gives it stand-ins for adb and fastboot and a real
+// X server (Xvfb), so the windows are drawn with the fonts a user sees.
+#include "classic/AboutWindow.h"
+#include "classic/FastbootWindow.h"
+#include "classic/RecoveryWindow.h"
+#include "classic/SettingWindow.h"
+#include "classic/classic.h"
+#include "classic/report.h"
+#include "platform/WidgetDialogs.h"
+#include "platform/Workers.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <cstdio>
+
+namespace {
+
+// Lets the window system map and draw the windows.
+void settle()
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 700) {
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+        QThread::msleep(10);
+    }
+}
+
+bool save(QWidget *window, const QString &path)
+{
+    if (!window || !window->grab().save(path)) {
+        std::fprintf(stderr, "classic-screenshots: cannot save %s\n", qPrintable(path));
+        return false;
+    }
+    std::printf("classic-screenshots: %s\n", qPrintable(path));
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: classic-screenshots <output folder>\n");
+        return 2;
+    }
+    const QDir out(QString::fromLocal8Bit(argv[1]));
+    tarvex::platform::WidgetDialogs dialogs;
+    tarvex::platform::setDialogs(&dialogs);
+
+    std::unique_ptr<QWidget> main = tarvex::classic::startup();
+    if (!main)
+        return 1;
+    // A history entry of the kind a connect adds.
+    tarvex::classic::addlog(
+        QStringLiteral("{address}に接続しました").replace(QStringLiteral("{address}"), QStringLiteral("192.168.0.5")));
+    tarvex::classic::settinggui();
+    tarvex::classic::fastbootgui();
+    tarvex::classic::installrecoverygui();
+    tarvex::classic::aboutgui();
+    settle();
+
+    const struct
+    {
+        const char *name;
+        const char *file;
+    } shots[] = {{"classicmain", "classic-main.png"},
+                 {"settinggui", "classic-settings.png"},
+                 {"fastbootgui", "classic-fastboot.png"},
+                 {"installrecoverygui", "classic-recovery.png"},
+                 {"aboutgui", "classic-about.png"}};
+    bool ok = true;
+    for (const auto &shot : shots) {
+        QWidget *window = main->objectName() == QLatin1String(shot.name)
+                              ? main.get()
+                              : main->findChild<QWidget *>(QLatin1String(shot.name));
+        ok = save(window, out.filePath(QLatin1String(shot.file))) && ok;
+    }
+    dialogs.setClosing(true);
+    tarvex::platform::Workers::drain();
+    main.reset();
+    tarvex::platform::setDialogs(nullptr);
+    return ok ? 0 : 1;
+}
