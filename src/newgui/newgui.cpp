@@ -1,32 +1,80 @@
 #include "newgui/newgui.h"
 
+#include "commands/adbcommands.h"
+#include "commands/setting.h"
+#include "myfunction/config.h"
+#include "myfunction/iconpath.h"
+#include "myfunction/presence.h"
 #include "myvariable/myvariable.h"
+#include "newgui/MainWindow.h"
+#include "newgui/Panel.h"
+#include "newgui/factories.h"
+#include "newgui/look.h"
+#include "newgui/panels.h"
+#include "newgui/state.h"
+#include "platform/ProcessRunner.h"
 
 #include <QApplication>
-#include <QCloseEvent>
+#include <QIcon>
 
 namespace tarvex::newgui {
 
 namespace {
-class MainWindow : public QWidget
+// The default icon of this window and every later one. A missing or unreadable file leaves the toolkit's.
+void seticon()
 {
-protected:
-    void closeEvent(QCloseEvent *event) override
-    {
-        event->accept();
-        QApplication::quit();
-    }
-};
+    const QIcon icon(myfunction::icon_path(QStringLiteral("app.ico")));
+    if (!icon.availableSizes().isEmpty())
+        QApplication::setWindowIcon(icon);
+}
+
+void createmainbuttons(QWidget *window)
+{
+    addbuttons(window,
+               {
+                   {"connectgui", QStringLiteral("Androidに接続"), QStringLiteral("#ff009b"), 37, connectgui},
+                   {"featuregui", QStringLiteral("機能"), QStringLiteral("#46ff00"), 72, featuregui},
+                   {"powergui", QStringLiteral("電源"), QStringLiteral("#0055ff"), 109, powergui},
+                   {"buttongui", QStringLiteral("ナビゲーションボタン"), QStringLiteral("#7115ba"), 146, buttongui},
+                   {"fastbootgui", QStringLiteral("fastboot"), QStringLiteral("#0000ff"), 183, fastbootgui},
+                   {"settinggui", QStringLiteral("設定"), QStringLiteral("#61ff77"), 220, settinggui},
+                   {"aboutgui", QStringLiteral("このツールについて"), QStringLiteral("#fffe00"), 257, aboutgui},
+               });
+}
 } // namespace
 
 std::unique_ptr<QWidget> startup()
 {
+    look::usejapanesefallback();
     auto window = std::make_unique<MainWindow>();
-    window->setObjectName(QStringLiteral("maingui"));
-    window->setFixedSize(300, 500);
-    window->setWindowTitle(myvariable::appname + QStringLiteral(" | v") + myvariable::appversiontext());
+    setmaingui(window.get());
+    seticon();
+    const QString name = myvariable::appname;
+    const QString version = myvariable::appversiontext();
+    myfunction::config_check();
+    readjsondata();
+    window->setWindowTitle(name + QStringLiteral(" | v") + version);
+    create_titlelabel(window.get());
+    createmainbuttons(window.get());
+    if (myfunction::settingtrue(jsondata(), "discord-rpc")) {
+        myvariable::set_discordrpc_status(true);
+        myfunction::discordrpc();
+    }
+    // The close request reaches closegui through MainWindow::closeEvent.
     window->show();
     return window;
+}
+
+void closegui()
+{
+    readjsondata();
+    if (myvariable::get_anbroidstatus())
+        platform::ProcessRunner::run(adbcommands::disconnect()); // output and exit status are not looked at
+    if (myfunction::settingtrue(jsondata(), "save-log"))
+        setting::create_log();
+    myvariable::set_discordrpc_status(false);
+    myfunction::wakepresence();
+    QApplication::quit();
 }
 
 } // namespace tarvex::newgui

@@ -72,7 +72,8 @@ json findRule(const fs::path &dir, const std::string &program, const std::vector
 void hold(const fs::path &dir, const std::string &name)
 {
     std::ofstream(dir / ("held-" + name)).put('\n');
-    while (!fs::exists(dir / ("release-" + name)))
+    // A vanished folder (the test's FakeTools is gone) releases too, so no fake outlives its test.
+    while (!fs::exists(dir / ("release-" + name)) && fs::exists(dir))
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
 }
 

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QWidget>
+
+namespace tarvex::newgui {
+
+// The dark main window, 300 by 500 pixels and not resizable. Its close request runs the exit sequence
+// (closegui) once and is always granted.
+class MainWindow : public QWidget
+{
+public:
+    MainWindow();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    bool m_closed = false;
+};
+
+} // namespace tarvex::newgui

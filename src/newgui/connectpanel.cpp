@@ -1,0 +1,33 @@
+#include "commands/connect.h"
+#include "myvariable/myvariable.h"
+#include "newgui/Panel.h"
+#include "newgui/factories.h"
+#include "newgui/look.h"
+#include "newgui/panels.h"
+
+namespace tarvex::newgui {
+
+// The connect panel: the address entry shows the address of the last connection made, when there is one.
+// The connect buttons take the entry's text at the moment of the press.
+void connectgui()
+{
+    const std::optional<QString> address = myvariable::get_connecting_ip();
+    auto *panel = new Panel(QStringLiteral("connectpanel"), true);
+    create_label(panel, QStringLiteral("IP Address"), look::labelfont(15), 22, 0)
+        ->setObjectName(QStringLiteral("iplabel"));
+    QLineEdit *entry = create_entry(panel, 144, 8, address.value_or(QString()));
+    entry->setObjectName(QStringLiteral("ipaddress"));
+    const auto connectandroid = [entry] { connect::connectandroid(entry->text()); };
+    const auto reconnectandroid = [entry] { connect::reconnectandroid(entry->text()); };
+    const auto disconnectandroid = [] { connect::disconnectandroid(); };
+    const auto destroyframe = backaction(panel);
+    addbuttons(panel,
+               {
+                   {"connectandroid", QStringLiteral("接続"), QStringLiteral("#ffcc66"), 47, connectandroid},
+                   {"reconnectandroid", QStringLiteral("再接続"), QStringLiteral("#ff009b"), 82, reconnectandroid},
+                   {"disconnectandroid", QStringLiteral("切断"), QStringLiteral("#46ff00"), 119, disconnectandroid},
+                   {"destroyframe", QStringLiteral("戻る"), QStringLiteral("#0055ff"), 156, destroyframe},
+               });
+}
+
+} // namespace tarvex::newgui

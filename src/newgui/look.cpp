@@ -1,0 +1,33 @@
+#include "newgui/look.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+
+namespace tarvex::newgui::look {
+
+void usejapanesefallback()
+{
+    // Without this, glyphs missing from the requested family are left to the platform's choice, which may
+    // pick a Chinese or Korean variant of the shared ideographs, or none at all.
+    const QStringList fallback{japanesefallback};
+    QFont::insertSubstitutions(labelfamily, fallback);
+    QFont::insertSubstitutions(QApplication::font().family(), fallback);
+}
+
+QFont labelfont(int pointsize, QFont::Weight weight)
+{
+    return QFont(labelfamily, pointsize, weight);
+}
+
+QSize textblock(const QFont &font, int chars, int lines)
+{
+    const QFontMetrics metrics(font);
+    return {metrics.horizontalAdvance(QLatin1Char('0')) * chars, metrics.lineSpacing() * lines};
+}
+
+QSize buttonsize(const QFont &font)
+{
+    return textblock(font, 42, 2) + QSize(2 * buttonpadx, 2 * buttonpady);
+}
+
+} // namespace tarvex::newgui::look

@@ -1,0 +1,17 @@
+#pragma once
+
+// The panel openers of the dark front-end, actions of the main buttons (and, for the uninstall panel, of the
+// feature panel). Each builds its panel anew over the main window; the fastboot panel opens only when
+// fastboot can be run.
+namespace tarvex::newgui {
+
+void connectgui();
+void featuregui();
+void uninstallappgui();
+void powergui();
+void buttongui();
+void fastbootgui();
+void settinggui();
+void aboutgui();
+
+} // namespace tarvex::newgui

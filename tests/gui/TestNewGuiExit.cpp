@@ -1,0 +1,138 @@
+#include "TestInit.h"
+#include "TestNewGuiSupport.h"
+#include "commands/adbcommands.h"
+#include "myvariable/myvariable.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QTimer>
+
+using namespace tarvex;
+using namespace newguitest;
+using Call = FakeTools::Call;
+
+namespace {
+QStringList exports(const Session &session)
+{
+    return QDir(session.file(QStringLiteral("logs"))).entryList(QDir::Files);
+}
+} // namespace
+
+// The exit of the dark front-end: what closing the window does, in which order, and that it neither asks
+// nor waits for a busy worker, while the program's drain does wait for it.
+class TestNewGuiExit : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        failOnThreadWarnings();
+        myvariable::reset();
+    }
+
+    void exit_data()
+    {
+        QTest::addColumn<bool>("connected");
+        QTest::addColumn<bool>("savelogAtStart");
+        QTest::addColumn<bool>("savelogAtExit");
+        QTest::newRow("idle") << false << false << false;
+        QTest::newRow("connected") << true << false << false;
+        QTest::newRow("save-log switched on during the run") << false << false << true;
+        QTest::newRow("save-log switched off during the run") << true << true << false;
+        QTest::newRow("connected, save-log on") << true << true << true;
+    }
+
+    // "adb disconnect" only while connected, its failure unseen; the export only when save-log is true in
+    // the file at that moment; the presence flag cleared; no box, no history entry, no other state change.
+    void exit()
+    {
+        QFETCH(bool, connected);
+        QFETCH(bool, savelogAtStart);
+        QFETCH(bool, savelogAtExit);
+        Session session;
+        session.writeconfig(false, savelogAtStart, false, true);
+        session.window = newgui::startup();
+        myvariable::set_androidstatus(connected);
+        myvariable::set_connecting_ip(QStringLiteral("10.0.0.5"));
+        myvariable::set_discordrpc_status(true);
+        session.writeconfig(false, savelogAtExit, false, true);
+        session.fakes.answer(QStringLiteral("adb"), {QStringLiteral("disconnect")}, 1, "error: no such device\n");
+        const QStringList history = myvariable::get_log();
+
+        QVERIFY(session.window->close());
+
+        const QList<Call> disconnect{{QStringLiteral("adb"), adbcommands::disconnect().args}};
+        QCOMPARE(session.fakes.calls(), connected ? disconnect : QList<Call>());
+        QCOMPARE(exports(session).size(), savelogAtExit ? 1 : 0);
+        if (savelogAtExit)
+            QCOMPARE(readfile(session.file(QStringLiteral("logs/")) + exports(session).first()),
+                     history.join(QString()).toUtf8());
+        QVERIFY(!myvariable::get_discordrpc_status());
+        QCOMPARE(myvariable::get_anbroidstatus(), connected);
+        QCOMPARE(myvariable::get_connecting_ip(), std::optional<QString>(QStringLiteral("10.0.0.5")));
+        QCOMPARE(myvariable::get_log(), history);
+        QVERIFY(session.dialogs.requests().isEmpty());
+        QVERIFY(!session.window->isVisible());
+    }
+
+    // A file removed during the run: no export, nothing shown, the exit still completes.
+    void exitWithoutAFile()
+    {
+        Session session;
+        session.start();
+        QVERIFY(QFile::remove(session.file(QStringLiteral("config.json"))));
+        myvariable::set_discordrpc_status(true);
+        QVERIFY(session.window->close());
+        QVERIFY(exports(session).isEmpty());
+        QVERIFY(!myvariable::get_discordrpc_status());
+        QVERIFY(session.dialogs.requests().isEmpty());
+    }
+
+    // Started with discord-rpc on, the presence flag is set while the window runs and cleared by the exit;
+    // the presence worker then ends.
+    void presenceStops()
+    {
+        Session session;
+        session.start(true);
+        QVERIFY(myvariable::get_discordrpc_status());
+        QVERIFY(session.window->close());
+        QVERIFY(!myvariable::get_discordrpc_status());
+        QTRY_COMPARE(platform::Workers::running(), 0);
+    }
+
+    // Closing while a worker is held busy: no question, the event loop ends at once; the program's drain
+    // then waits until the worker has run its commands to the end, and no box is shown after the loop.
+    void closeWhileAWorkerRuns()
+    {
+        Session session;
+        session.start();
+        session.fakes.deviceListed(true);
+        session.fakes.hold(QStringLiteral("adb"), {QStringLiteral("connect"), QStringLiteral("10.0.0.8")},
+                           QStringLiteral("connect"));
+        QVERIFY(open({QStringLiteral("connectgui")}));
+        child<QLineEdit>(panel(QStringLiteral("connectpanel")), QStringLiteral("ipaddress"))
+            ->setText(QStringLiteral("10.0.0.8"));
+        QVERIFY(press(panel(QStringLiteral("connectpanel")), QStringLiteral("connectandroid")));
+        QTRY_VERIFY(session.fakes.isHeld(QStringLiteral("connect")));
+        QVERIFY(!myvariable::get_state_button());
+
+        QTimer::singleShot(0, session.window.get(), [&session] { session.window->close(); });
+        QCOMPARE(QApplication::exec(), 0);
+        QVERIFY(!session.window->isVisible());
+        QCOMPARE(platform::Workers::running(), 1);
+
+        // As the entry does once the loop has ended: no more boxes, then wait for the workers.
+        session.dialogs.setClosing(true);
+        QTimer::singleShot(0, [&session] { session.fakes.release(QStringLiteral("connect")); });
+        platform::Workers::drain();
+        QCOMPARE(platform::Workers::running(), 0);
+        QCOMPARE(session.fakes.calls(),
+                 QList<Call>({{QStringLiteral("adb"), adbcommands::connect(QStringLiteral("10.0.0.8")).args},
+                              {QStringLiteral("adb"), adbcommands::devices().args}}));
+        QVERIFY(session.dialogs.requests().isEmpty());
+        QVERIFY(myvariable::get_state_button());
+    }
+};
+
+QTEST_MAIN(TestNewGuiExit)
+#include "TestNewGuiExit.moc"

@@ -1,0 +1,350 @@
+#include "TestInit.h"
+#include "TestNewGuiSupport.h"
+#include "commands/adbcommands.h"
+#include "myvariable/myvariable.h"
+
+#include <QLineEdit>
+#include <QPointer>
+
+using namespace tarvex;
+using namespace newguitest;
+using Call = FakeTools::Call;
+
+Q_DECLARE_METATYPE(FakeTools::Call)
+
+namespace {
+Call call(const platform::Command &command)
+{
+    return {command.program, command.args};
+}
+
+// Lets a closed panel's deferred deletion happen, so a panel still there afterwards really stayed.
+void settle()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+QLineEdit *entry(const QString &panelname, const QString &name)
+{
+    return child<QLineEdit>(panel(panelname), name);
+}
+
+const QString fastbootmissing = QStringLiteral("fastbootが導入されていません。パスが通っているか確認してください。");
+const QString downloadpage = QStringLiteral("url:https://developer.android.com/studio/releases/platform-tools?hl=ja");
+} // namespace
+
+// What the panels do: opening one over another, the guarded Back buttons, the connect panel's address,
+// the buttons' handlers and the fastboot check.
+class TestNewGuiPanelActions : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        failOnThreadWarnings();
+        myvariable::reset();
+    }
+
+    // The uninstall panel opens over the feature panel, also while busy; its Back shows the feature panel
+    // again, whose Back shows the main window.
+    void uninstallOverFeature()
+    {
+        Session session;
+        session.start();
+        QVERIFY(open({QStringLiteral("featuregui")}));
+        QPointer<Panel> feature = panel(QStringLiteral("featurepanel"));
+        myvariable::set_state_button(false);
+        QVERIFY(press(feature, QStringLiteral("uninstallappgui")));
+        QPointer<Panel> uninstall = panel(QStringLiteral("uninstallpanel"));
+        QVERIFY(uninstall);
+        QCOMPARE(uninstall->parentWidget(), session.window.get());
+        QCOMPARE(toppanel(), uninstall.data());
+        QVERIFY(feature->isVisible());
+        QVERIFY(uninstall->isAncestorOf(session.window->childAt(150, 60)));
+        myvariable::set_state_button(true);
+        QVERIFY(press(uninstall, QStringLiteral("destroyframe")));
+        QTRY_VERIFY(!uninstall);
+        QCOMPARE(toppanel(), feature.data());
+        QVERIFY(feature->isAncestorOf(session.window->childAt(150, 60)));
+        QVERIFY(press(feature, QStringLiteral("destroyframe")));
+        QTRY_VERIFY(!feature);
+        QCOMPARE(toppanel(), nullptr);
+        QCOMPARE(session.window->childAt(150, 60), child(session.window.get(), QStringLiteral("connectgui")));
+    }
+
+    void back_data()
+    {
+        QTest::addColumn<QStringList>("presses");
+        QTest::addColumn<QString>("panelname");
+        QTest::addColumn<bool>("guarded");
+        QTest::newRow("connect") << QStringList{QStringLiteral("connectgui")} << QStringLiteral("connectpanel") << true;
+        QTest::newRow("feature") << QStringList{QStringLiteral("featuregui")} << QStringLiteral("featurepanel") << true;
+        QTest::newRow("uninstall") << QStringList{QStringLiteral("featuregui"), QStringLiteral("uninstallappgui")}
+                                   << QStringLiteral("uninstallpanel") << true;
+        QTest::newRow("power") << QStringList{QStringLiteral("powergui")} << QStringLiteral("powerpanel") << true;
+        QTest::newRow("button") << QStringList{QStringLiteral("buttongui")} << QStringLiteral("buttonpanel") << true;
+        QTest::newRow("fastboot") << QStringList{QStringLiteral("fastbootgui")} << QStringLiteral("fastbootpanel")
+                                  << false;
+        QTest::newRow("setting") << QStringList{QStringLiteral("settinggui")} << QStringLiteral("settingpanel")
+                                 << false;
+        QTest::newRow("about") << QStringList{QStringLiteral("aboutgui")} << QStringLiteral("aboutpanel") << false;
+    }
+
+    // While busy, a guarded Back does nothing and shows nothing; the others close at once. Once idle,
+    // every Back closes its panel.
+    void back()
+    {
+        QFETCH(QStringList, presses);
+        QFETCH(QString, panelname);
+        QFETCH(bool, guarded);
+        Session session;
+        session.start();
+        QVERIFY(open(presses));
+        QPointer<Panel> frame = panel(panelname);
+        QVERIFY(frame);
+        myvariable::set_state_button(false);
+        QVERIFY(press(frame, QStringLiteral("destroyframe")));
+        settle();
+        QCOMPARE(frame.isNull(), !guarded);
+        if (guarded) {
+            QVERIFY(frame->isVisible());
+            myvariable::set_state_button(true);
+            QVERIFY(press(frame, QStringLiteral("destroyframe")));
+            QVERIFY(!frame->isVisible());
+            settle();
+            QVERIFY(frame.isNull());
+        }
+        QCOMPARE(panel(panelname), nullptr);
+        QVERIFY(session.dialogs.requests().isEmpty());
+    }
+
+    // While the connect worker runs and while its result box is open, Back does nothing; after the box
+    // is dismissed it closes the panel.
+    void backWaitsForTheWorker()
+    {
+        Session session;
+        session.start();
+        session.fakes.deviceListed(true);
+        const QStringList connectargs{QStringLiteral("connect"), QStringLiteral("10.0.0.7")};
+        session.fakes.hold(QStringLiteral("adb"), connectargs, QStringLiteral("connect"));
+        QVERIFY(open({QStringLiteral("connectgui")}));
+        QPointer<Panel> frame = panel(QStringLiteral("connectpanel"));
+        QTest::keyClicks(entry(QStringLiteral("connectpanel"), QStringLiteral("ipaddress")),
+                         QStringLiteral("10.0.0.7"));
+        QVERIFY(press(frame, QStringLiteral("connectandroid")));
+        QTRY_VERIFY(session.fakes.isHeld(QStringLiteral("connect")));
+        QVERIFY(press(frame, QStringLiteral("destroyframe")));
+        settle();
+        QVERIFY(frame && frame->isVisible());
+        bool stayedWhileBoxOpen = false;
+        session.dialogs.dismiss([&](const ScriptedDialogs::Request &) {
+            press(frame, QStringLiteral("destroyframe"));
+            settle();
+            stayedWhileBoxOpen = frame && frame->isVisible();
+        });
+        session.fakes.release(QStringLiteral("connect"));
+        QTRY_VERIFY(myvariable::get_state_button());
+        QVERIFY(stayedWhileBoxOpen);
+        QCOMPARE(session.dialogs.log(), QStringList{QStringLiteral("info:10.0.0.7に接続しました")});
+        QVERIFY(frame && frame->isVisible());
+        QVERIFY(press(frame, QStringLiteral("destroyframe")));
+        QTRY_VERIFY(!frame);
+        VERIFY_DIALOGS_DONE(session.dialogs);
+    }
+
+    // Empty with no device connected; the last connected address after a connection; empty again after a
+    // disconnection. The entry is not refreshed while the panel stays open.
+    void connectPanelAddress()
+    {
+        Session session;
+        session.start();
+        session.fakes.deviceListed(true);
+        const QString address = QStringLiteral(" 192.168.1.20:5555");
+        QVERIFY(open({QStringLiteral("connectgui")}));
+        QLineEdit *ip = entry(QStringLiteral("connectpanel"), QStringLiteral("ipaddress"));
+        QCOMPARE(ip->text(), QString());
+        QTest::keyClicks(ip, address);
+        session.dialogs.dismiss();
+        QVERIFY(press(panel(QStringLiteral("connectpanel")), QStringLiteral("connectandroid")));
+        QTRY_VERIFY(myvariable::get_state_button());
+        QCOMPARE(session.fakes.calls().first(), call(adbcommands::connect(address)));
+        QVERIFY(press(panel(QStringLiteral("connectpanel")), QStringLiteral("destroyframe")));
+        settle();
+
+        QVERIFY(open({QStringLiteral("connectgui")}));
+        ip = entry(QStringLiteral("connectpanel"), QStringLiteral("ipaddress"));
+        QCOMPARE(ip->text(), address);
+        session.dialogs.dismiss();
+        QVERIFY(press(panel(QStringLiteral("connectpanel")), QStringLiteral("disconnectandroid")));
+        QCOMPARE(session.fakes.calls().last(), call(adbcommands::disconnect()));
+        QCOMPARE(ip->text(), address);
+        QVERIFY(press(panel(QStringLiteral("connectpanel")), QStringLiteral("destroyframe")));
+        settle();
+
+        QVERIFY(open({QStringLiteral("connectgui")}));
+        QCOMPARE(entry(QStringLiteral("connectpanel"), QStringLiteral("ipaddress"))->text(), QString());
+        QCOMPARE(session.dialogs.log(), QStringList({QStringLiteral("info: 192.168.1.20:5555に接続しました"),
+                                                     QStringLiteral("info:切断しました")}));
+        VERIFY_DIALOGS_DONE(session.dialogs);
+    }
+
+    void reconnectTakesTheEntry()
+    {
+        Session session;
+        session.start();
+        session.fakes.deviceListed(true);
+        myvariable::set_androidstatus(true);
+        myvariable::set_connecting_ip(QStringLiteral("10.0.0.1"));
+        QVERIFY(open({QStringLiteral("connectgui")}));
+        QLineEdit *ip = entry(QStringLiteral("connectpanel"), QStringLiteral("ipaddress"));
+        QCOMPARE(ip->text(), QStringLiteral("10.0.0.1"));
+        ip->setText(QStringLiteral("10.0.0.2"));
+        session.dialogs.dismiss();
+        QVERIFY(press(panel(QStringLiteral("connectpanel")), QStringLiteral("reconnectandroid")));
+        QTRY_VERIFY(myvariable::get_state_button());
+        QCOMPARE(session.fakes.calls(),
+                 QList<Call>({call(adbcommands::disconnect()), call(adbcommands::connect(QStringLiteral("10.0.0.2"))),
+                              call(adbcommands::devices())}));
+        VERIFY_DIALOGS_DONE(session.dialogs);
+    }
+
+    void packageNameEmptyAtEachOpening()
+    {
+        Session session;
+        session.start();
+        const QStringList path{QStringLiteral("featuregui"), QStringLiteral("uninstallappgui")};
+        QVERIFY(open(path));
+        QTest::keyClicks(entry(QStringLiteral("uninstallpanel"), QStringLiteral("packagename")),
+                         QStringLiteral("com.example"));
+        QVERIFY(press(panel(QStringLiteral("uninstallpanel")), QStringLiteral("destroyframe")));
+        settle();
+        QVERIFY(open({QStringLiteral("uninstallappgui")}));
+        QCOMPARE(entry(QStringLiteral("uninstallpanel"), QStringLiteral("packagename"))->text(), QString());
+    }
+
+    void handlers_data()
+    {
+        using namespace adbcommands;
+        QTest::addColumn<QStringList>("presses");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("typed");      // into the uninstall panel's entry
+        QTest::addColumn<QStringList>("script"); // "dismiss", "retry" (consent) or "choose:<path>"
+        QTest::addColumn<Call>("expected");
+        const QStringList feature{QStringLiteral("featuregui")};
+        const QStringList uninstall{QStringLiteral("featuregui"), QStringLiteral("uninstallappgui")};
+        const QStringList power{QStringLiteral("powergui")};
+        const QStringList keys{QStringLiteral("buttongui")};
+        const QStringList fastboot{QStringLiteral("fastbootgui")};
+        const QString dismiss = QStringLiteral("dismiss");
+        const QString retry = QStringLiteral("retry");
+        const QString apk = QStringLiteral("/data/my app.apk");
+        const QString pkg = QStringLiteral(" com.example app ");
+        QTest::newRow("installapp") << feature << QStringLiteral("installapp") << QString()
+                                    << QStringList{QStringLiteral("choose:") + apk, dismiss} << call(install(apk));
+        QTest::newRow("pushfile") << feature << QStringLiteral("pushfile") << QString()
+                                  << QStringList{retry, QStringLiteral("choose:/data/f.txt"), dismiss}
+                                  << call(push(QStringLiteral("/data/f.txt")));
+        QTest::newRow("nonmarketapp") << feature << QStringLiteral("nonmarketapp") << QString()
+                                      << QStringList{retry, dismiss} << call(nonmarket());
+        QTest::newRow("opensetting") << feature << QStringLiteral("opensetting") << QString() << QStringList()
+                                     << call(opensettings());
+        QTest::newRow("uninstallapp") << uninstall << QStringLiteral("uninstallapp") << pkg << QStringList{dismiss}
+                                      << call(adbcommands::uninstall(pkg));
+        QTest::newRow("forceuninstallapp") << uninstall << QStringLiteral("forceuninstallapp") << pkg
+                                           << QStringList{retry, dismiss} << call(forceuninstall(pkg));
+        QTest::newRow("forcedisableapp") << uninstall << QStringLiteral("forcedisableapp") << pkg
+                                         << QStringList{retry, dismiss} << call(disableuser(pkg));
+        QTest::newRow("shutdown") << power << QStringLiteral("shutdown") << QString() << QStringList{dismiss}
+                                  << call(reboot(Reboot::Shutdown));
+        QTest::newRow("reboot") << power << QStringLiteral("reboot") << QString() << QStringList{dismiss}
+                                << call(reboot(Reboot::Normal));
+        QTest::newRow("bootloader") << power << QStringLiteral("bootloader") << QString() << QStringList{retry, dismiss}
+                                    << call(reboot(Reboot::Bootloader));
+        QTest::newRow("recovery") << power << QStringLiteral("recovery") << QString() << QStringList{retry, dismiss}
+                                  << call(reboot(Reboot::Recovery));
+        QTest::newRow("backkey") << keys << QStringLiteral("backkey") << QString() << QStringList()
+                                 << call(keyevent(Key::Back));
+        QTest::newRow("homekey") << keys << QStringLiteral("homekey") << QString() << QStringList()
+                                 << call(keyevent(Key::Home));
+        QTest::newRow("applistkey") << keys << QStringLiteral("applistkey") << QString() << QStringList()
+                                    << call(keyevent(Key::AppSwitch));
+        QTest::newRow("powerkey") << keys << QStringLiteral("powerkey") << QString() << QStringList()
+                                  << call(keyevent(Key::Power));
+        QTest::newRow("boot_android") << fastboot << QStringLiteral("boot_android") << QString() << QStringList{dismiss}
+                                      << call(fastboot::reboot());
+        QTest::newRow("reboot_bootloader") << fastboot << QStringLiteral("reboot_bootloader") << QString()
+                                           << QStringList{dismiss} << call(fastboot::rebootbootloader());
+        QTest::newRow("bootloader_unlock") << fastboot << QStringLiteral("bootloader_unlock") << QString()
+                                           << QStringList{retry, dismiss} << call(fastboot::flashingunlock());
+        QTest::newRow("bootloader_unlock_oem") << fastboot << QStringLiteral("bootloader_unlock_oem") << QString()
+                                               << QStringList{retry, dismiss} << call(fastboot::flashingunlock());
+        QTest::newRow("writerecovery") << fastboot << QStringLiteral("writerecovery") << QString()
+                                       << QStringList{QStringLiteral("choose:/data/r.img"), dismiss}
+                                       << call(fastboot::flashrecovery(QStringLiteral("/data/r.img")));
+    }
+
+    // Each operation button runs its own handler, with the entry's text taken unchanged where it needs one.
+    void handlers()
+    {
+        QFETCH(QStringList, presses);
+        QFETCH(QString, button);
+        QFETCH(QString, typed);
+        QFETCH(QStringList, script);
+        QFETCH(Call, expected);
+        Session session;
+        session.start();
+        session.fakes.answer(QStringLiteral("fastboot"), {QStringLiteral("devices")}, 0, "0123456789\tfastboot\n");
+        myvariable::set_androidstatus(true);
+        for (const QString &step : script) {
+            if (step == QLatin1String("dismiss"))
+                session.dialogs.dismiss();
+            else if (step == QLatin1String("retry"))
+                session.dialogs.answer(true);
+            else
+                session.dialogs.choose(step.mid(7));
+        }
+        QVERIFY(open(presses));
+        if (!typed.isEmpty())
+            QTest::keyClicks(entry(QStringLiteral("uninstallpanel"), QStringLiteral("packagename")), typed);
+        QVERIFY(press(toppanel(), button));
+        QTRY_VERIFY(myvariable::get_state_button() && session.dialogs.pending() == 0);
+        QTRY_COMPARE(session.fakes.calls().last(), expected);
+        VERIFY_DIALOGS_DONE(session.dialogs);
+    }
+
+    // Without fastboot: exactly one error box, then the download page, and no panel; every press repeats
+    // both, since the check runs at every opening.
+    void fastbootMissing()
+    {
+        Session session;
+        session.start();
+        session.fakes.remove(QStringLiteral("fastboot"));
+        for (int round = 1; round <= 2; ++round) {
+            session.dialogs.dismiss();
+            QVERIFY(press(session.window.get(), QStringLiteral("fastbootgui")));
+            QCOMPARE(toppanel(), nullptr);
+            QStringList expected;
+            for (int i = 0; i < round; ++i)
+                expected << QStringLiteral("error:") + fastbootmissing << downloadpage;
+            QCOMPARE(session.dialogs.log(), expected);
+        }
+        VERIFY_DIALOGS_DONE(session.dialogs);
+    }
+
+    void fastbootCheckedAtEveryOpening()
+    {
+        Session session;
+        session.start();
+        for (int round = 0; round < 2; ++round) {
+            QVERIFY(open({QStringLiteral("fastbootgui")}));
+            QVERIFY(press(panel(QStringLiteral("fastbootpanel")), QStringLiteral("destroyframe")));
+            settle();
+        }
+        const Call version = call(adbcommands::fastboot::version());
+        QCOMPARE(session.fakes.calls(), QList<Call>({version, version}));
+        QVERIFY(session.dialogs.requests().isEmpty());
+    }
+};
+
+QTEST_MAIN(TestNewGuiPanelActions)
+#include "TestNewGuiPanelActions.moc"

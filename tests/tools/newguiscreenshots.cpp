@@ -1,0 +1,111 @@
+// Builds the real dark main window, opens each panel through its button and saves a picture of the
+// window (QWidget::grab) for each into the folder given as the only argument. Run it through
+// scripts/screenshots-newgui.sh, which supplies a display, a fresh working directory and stand-in tools.
+#include "newgui/Panel.h"
+#include "newgui/newgui.h"
+#include "newgui/state.h"
+#include "platform/WidgetDialogs.h"
+#include "platform/Workers.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QEnterEvent>
+#include <QTextStream>
+
+using namespace tarvex;
+
+namespace {
+
+struct Shot
+{
+    const char *file;
+    QStringList presses; // object names of the buttons pressed, in order, from the main window down
+    const char *hover;   // object name of a widget the pointer rests on, or nullptr
+};
+
+void settle()
+{
+    for (int i = 0; i < 5; ++i) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+QWidget *topmost()
+{
+    QWidget *top = newgui::maingui();
+    for (QObject *child : newgui::maingui()->children())
+        if (auto *panel = dynamic_cast<newgui::Panel *>(child); panel && panel->isVisible())
+            top = panel;
+    return top;
+}
+
+void hover(QWidget *widget)
+{
+    const QPointF centre = QRectF(widget->rect()).center();
+    QEnterEvent enter(centre, widget->mapTo(widget->window(), centre), widget->mapToGlobal(centre));
+    QApplication::sendEvent(widget, &enter);
+}
+
+bool take(const Shot &shot, const QDir &out)
+{
+    for (const QString &name : shot.presses) {
+        auto *button = topmost()->findChild<QAbstractButton *>(name, Qt::FindDirectChildrenOnly);
+        if (!button) {
+            QTextStream(stderr) << "screenshots: no button " << name << '\n';
+            return false;
+        }
+        button->click();
+        settle();
+    }
+    if (shot.hover)
+        hover(topmost()->findChild<QWidget *>(QLatin1String(shot.hover), Qt::FindDirectChildrenOnly));
+    settle();
+    const QString path = out.filePath(QLatin1String(shot.file));
+    const bool saved = newgui::maingui()->grab().save(path);
+    QTextStream(stdout) << (saved ? "saved " : "could not save ") << path << '\n';
+    // Back to the main window: free every panel.
+    for (QObject *child : newgui::maingui()->children())
+        if (auto *panel = dynamic_cast<newgui::Panel *>(child))
+            panel->deleteLater();
+    settle();
+    return saved;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    if (argc != 2) {
+        QTextStream(stderr) << "usage: newguiscreenshots <output folder>\n";
+        return 2;
+    }
+    const QDir out(QString::fromLocal8Bit(argv[1]));
+    platform::WidgetDialogs dialogs;
+    platform::setDialogs(&dialogs);
+    std::unique_ptr<QWidget> window = newgui::startup();
+    settle();
+    const QList<Shot> shots{
+        {"newgui-main.png", {}, nullptr},
+        {"newgui-main-hover.png", {}, "featuregui"},
+        {"newgui-connect.png", {QStringLiteral("connectgui")}, nullptr},
+        {"newgui-feature.png", {QStringLiteral("featuregui")}, nullptr},
+        {"newgui-uninstall.png", {QStringLiteral("featuregui"), QStringLiteral("uninstallappgui")}, nullptr},
+        {"newgui-power.png", {QStringLiteral("powergui")}, nullptr},
+        {"newgui-button.png", {QStringLiteral("buttongui")}, nullptr},
+        {"newgui-fastboot.png", {QStringLiteral("fastbootgui")}, nullptr},
+        {"newgui-setting.png", {QStringLiteral("settinggui")}, "save-log"},
+        {"newgui-about.png", {QStringLiteral("aboutgui")}, nullptr},
+    };
+    bool ok = true;
+    for (const Shot &shot : shots)
+        ok = take(shot, out) && ok;
+    window->close();
+    dialogs.setClosing(true);
+    platform::Workers::drain();
+    window.reset();
+    platform::setDialogs(nullptr);
+    return ok ? 0 : 1;
+}
