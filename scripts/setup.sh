@@ -9,6 +9,7 @@ packages=(
     fonts-noto-cjk fonts-noto-core
     xvfb xauth xdotool x11-utils imagemagick
     adb fastboot
+    python3
 )
 
 missing=()

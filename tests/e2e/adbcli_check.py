@@ -1,0 +1,148 @@
+#!/usr/bin/env python3
+"""The device stand-in against the real adb command-line client: every command line the program runs,
+as the program builds it, reaches the stand-in as expected, and the stand-in's answers (exit statuses,
+failures, refusals) reach the client's exit status."""
+
+import hashlib
+import os
+import sys
+import unittest
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+from e2esupport import EMPTY_DEVICE_LIST, AdbServer, StandIn, TempRoot, wait_until  # noqa: E402
+
+PACKAGE = "com.example my app"
+
+
+def sha256(path):
+    return hashlib.sha256(Path(path).read_bytes()).hexdigest()
+
+
+def write_random(path, size):
+    path.parent.mkdir(parents=True, exist_ok=True)
+    path.write_bytes(os.urandom(size))
+    return path
+
+
+class AdbCliCheck(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.tempRoot = TempRoot()
+        cls.root = cls.tempRoot.__enter__()
+        files = cls.root / "files with 空白 と 日本語"
+        cls.apk = write_random(files / "アプリ 1.apk", 600 * 1024)  # more than two 256 KiB messages
+        cls.small = write_random(files / "送る ファイル.txt", 3000)  # sent with SEND+DATA+DONE at once
+        cls.large = write_random(files / "大きい ファイル.bin", 200 * 1024)  # sent in 64 KiB DATA blocks
+        cls.server = AdbServer(cls.root).start()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.server.stop()
+        cls.tempRoot.__exit__(None, None, None)
+
+    def adb(self, *args):
+        return self.server.adb(*args)
+
+    def connect(self, device):
+        result = self.adb("connect", device.address)
+        self.assertIn(f"connected to {device.address}", result.stdout)
+        listed = wait_until(lambda: f"{device.address}\tdevice" in self.adb("devices").stdout, 10)
+        self.assertTrue(listed, self.adb("devices").stdout)
+
+    def disconnect(self, device):
+        self.assertEqual(self.adb("disconnect").returncode, 0)
+        self.assertTrue(wait_until(lambda: self.adb("devices").stdout == EMPTY_DEVICE_LIST, 10))
+        self.assertTrue(wait_until(lambda: device.records("tcp-close"), 10))
+
+    def operations(self):
+        """Each command line as the program runs it, with the request the device must see for it."""
+        apk, small, large = self.apk, self.small, self.large
+        return [
+            (["install", str(apk)], ("install", sha256(apk), True)),
+            (["push", str(small), "/sdcard/"], ("push", f"/sdcard/{small.name}", sha256(small), True)),
+            (["push", str(large), "/sdcard/"], ("push", f"/sdcard/{large.name}", sha256(large), True)),
+            (["shell", "content", "update", "--uri", "content://settings/secure", "--where",
+              "'name=\"install_non_market_apps\"'", "--bind", "value:i:1"],
+             ("shell", ("content", "update", "--uri", "content://settings/secure", "--where",
+                        'name="install_non_market_apps"', "--bind", "value:i:1"), 0)),
+            (["shell", "am", "start", "-a", "android.intent.action.MAIN", "-n", "com.android.settings/.Settings"],
+             ("shell", ("am", "start", "-a", "android.intent.action.MAIN", "-n",
+                        "com.android.settings/.Settings"), 0)),
+            (["uninstall", PACKAGE], ("shell", ("cmd", "package", "uninstall", PACKAGE), 0)),
+            (["shell", "pm", "uninstall", "-k", "--user", "0", f"'{PACKAGE}'"],
+             ("shell", ("pm", "uninstall", "-k", "--user", "0", PACKAGE), 0)),
+            (["shell", "pm", "disable-user", "--user", "0", f"'{PACKAGE}'"],
+             ("shell", ("pm", "disable-user", "--user", "0", PACKAGE), 0)),
+            (["shell", "input", "keyevent", "4"], ("shell", ("input", "keyevent", "4"), 0)),
+            (["shell", "input", "keyevent", "3"], ("shell", ("input", "keyevent", "3"), 0)),
+            (["shell", "input", "keyevent", "KEYCODE_APP_SWITCH"],
+             ("shell", ("input", "keyevent", "KEYCODE_APP_SWITCH"), 0)),
+            (["shell", "input", "keyevent", "KEYCODE_POWER"], ("shell", ("input", "keyevent", "KEYCODE_POWER"), 0)),
+            (["reboot", "-p"], ("reboot", "-p")),
+            (["reboot"], ("reboot", "")),
+            (["reboot", "bootloader"], ("reboot", "bootloader")),
+            (["reboot", "recovery"], ("reboot", "recovery")),
+        ]
+
+    def test_every_command_reaches_the_device(self):
+        with StandIn(self.root, "healthy") as device:
+            self.connect(device)
+            for args, expected in self.operations():
+                with self.subTest(args=args):
+                    before = len(device.requests())
+                    result = self.adb(*args)
+                    self.assertEqual(result.returncode, 0, result.stderr)
+                    self.assertEqual(device.requests()[before:], [expected])
+            self.disconnect(device)
+            self.assertEqual(device.records("error"), [])
+
+    def test_device_answers_reach_the_client(self):
+        scenario = {"rules": [
+            {"kind": "shell", "match": "^input keyevent 3$", "exit": 1, "times": 1},
+            {"kind": "shell", "match": "^input keyevent 4$", "exit": 255},
+            {"kind": "shell", "match": "^am start", "exit": 0, "stdout": "Starting: Intent\n"},
+            {"kind": "shell", "match": "^pm disable-user", "exit": 0, "stdout": "Error: unknown package\n"},
+            {"kind": "shell", "match": "'uninstall'", "exit": 1, "stdout": "Failure [DELETE_FAILED_INTERNAL_ERROR]\n"},
+            {"kind": "install", "match": "", "stdout": "Failure [INSTALL_FAILED_ALREADY_EXISTS]\n"},
+            {"kind": "push", "match": "送る", "fail": "No space left on device"},
+            {"kind": "open", "match": "^reboot:recovery$", "refuse": True},
+        ]}
+        cases = [
+            (["shell", "input", "keyevent", "3"], 1, ""),
+            (["shell", "input", "keyevent", "3"], 0, ""),  # the rule answers once
+            (["shell", "input", "keyevent", "4"], 255, ""),
+            (["shell", "am", "start", "-n", "x/.y"], 0, "Starting: Intent"),
+            (["shell", "pm", "disable-user", "--user", "0", "'x'"], 0, "Error: unknown package"),
+            (["uninstall", PACKAGE], 1, "Failure [DELETE_FAILED_INTERNAL_ERROR]"),
+            (["install", str(self.apk)], 1, ""),
+            (["push", str(self.small), "/sdcard/"], 1, ""),
+            (["push", str(self.large), "/sdcard/"], 0, ""),
+            (["reboot", "recovery"], 1, ""),
+            (["reboot", "bootloader"], 0, ""),
+        ]
+        with StandIn(self.root, "failing", scenario=scenario) as device:
+            self.connect(device)
+            for args, status, output in cases:
+                with self.subTest(args=args):
+                    result = self.adb(*args)
+                    self.assertEqual(result.returncode, status, result.stdout + result.stderr)
+                    self.assertIn(output, result.stdout)
+            self.assertIn({"event": "open", "conn": 1, "service": "reboot:recovery", "refused": True},
+                          device.records("open"))
+            self.assertEqual([entry["failed"] for entry in device.records("push")], [True, False])
+            self.disconnect(device)
+
+    def test_checksummed_protocol_version(self):
+        with StandIn(self.root, "checksums", checksums=True) as device:
+            self.connect(device)
+            self.assertEqual(device.records("cnxn")[0]["version"], 0x01000001)
+            result = self.adb("install", str(self.apk))
+            self.assertEqual(result.returncode, 0, result.stderr)
+            self.assertEqual(device.requests(), [("install", sha256(self.apk), True)])
+            self.disconnect(device)
+            self.assertEqual(device.records("error"), [])
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)

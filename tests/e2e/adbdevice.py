@@ -1,0 +1,403 @@
+#!/usr/bin/env python3
+"""A device stand-in for the end-to-end tests.
+
+Listens on a loopback TCP port and speaks the device side of the adb transport, as the host's
+`adb connect 127.0.0.1:PORT` expects: the CNXN handshake without key authentication, streams
+(OPEN/OKAY/WRTE/CLSE), the shell protocol v2 (so exit statuses reach the host), the file-sync protocol
+for pushes (STAT, SEND/DATA/DONE, QUIT), the streamed package install ("exec:cmd package 'install' -S N")
+and the "reboot:" service.
+
+Every request is written as one JSON line to the record file; the answers come from a scenario (a JSON
+file, see Scenario) and default to success. Standard library only.
+"""
+
+import argparse
+import contextlib
+import hashlib
+import json
+import os
+import re
+import shlex
+import signal
+import socket
+import struct
+import sys
+import threading
+
+VERSION_MIN = 0x01000000
+VERSION_SKIP_CHECKSUM = 0x01000001
+MAX_PAYLOAD = 256 * 1024
+HEADER = struct.Struct("<4sIIIII")
+BANNER = ("device::ro.product.name=standin;ro.product.model=standin;ro.product.device=standin;"
+          "features=shell_v2,cmd,stat_v2")
+
+# Shell protocol v2 packet ids.
+SHELL_STDIN, SHELL_STDOUT, SHELL_STDERR, SHELL_EXIT = 0, 1, 2, 3
+
+S_IFDIR = 0o040000
+S_IFREG = 0o100000
+
+
+class Recorder:
+    """Appends one JSON object per line to the record file, flushed at once so a reader sees it."""
+
+    def __init__(self, path):
+        self._lock = threading.Lock()
+        self._file = open(path, "a", encoding="utf-8")
+
+    def write(self, **entry):
+        with self._lock:
+            self._file.write(json.dumps(entry, ensure_ascii=False) + "\n")
+            self._file.flush()
+
+
+class Scenario:
+    """The answers. A scenario file holds {"rules": [...]}; each rule has "kind" (open, shell, exec, install,
+    push), "match" (a regular expression searched in the service string, the shell command, the exec
+    command or the remote path) and what to answer: "refuse" (open: close instead of OKAY), "exit",
+    "stdout", "stderr" (shell, exec, install) or "fail" (push: the FAIL message); "times" limits how many
+    requests a rule answers. The first matching rule wins; without one the built-in defaults below answer
+    as a healthy device would."""
+
+    DEFAULTS = [
+        {"kind": "install", "match": "", "stdout": "Success\n"},
+        {"kind": "shell", "match": r"^(cmd package|pm) (uninstall|'uninstall')", "stdout": "Success\n"},
+        {"kind": "shell", "match": r"^pm disable-user", "stdout": "Package new state: disabled-user\n"},
+    ]
+
+    def __init__(self, path):
+        rules = []
+        if path:
+            with open(path, encoding="utf-8") as file:
+                rules = json.load(file).get("rules", [])
+        self.rules = rules + self.DEFAULTS
+        self._used = [0] * len(self.rules)
+        self._lock = threading.Lock()
+
+    def answer(self, kind, text):
+        with self._lock:
+            for index, rule in enumerate(self.rules):
+                if rule.get("kind") != kind or not re.search(rule.get("match", ""), text):
+                    continue
+                if "times" in rule and self._used[index] >= rule["times"]:
+                    continue
+                self._used[index] += 1
+                return rule
+        return {}
+
+
+def shell_split(command):
+    """The command as the device's POSIX shell splits it into words, or None when it cannot be split."""
+    try:
+        return shlex.split(command, posix=True)
+    except ValueError:
+        return None
+
+
+class Stream:
+    """One adb stream: bytes written by the host arrive in `inbox`; writes wait for the host's OKAY."""
+
+    def __init__(self, connection, local_id, remote_id):
+        self.connection = connection
+        self.local_id = local_id
+        self.remote_id = remote_id
+        self._inbox = bytearray()
+        self._cond = threading.Condition()
+        self._acked = threading.Event()
+        self.closed = False
+
+    def feed(self, data):
+        with self._cond:
+            self._inbox += data
+            self._cond.notify_all()
+
+    def acknowledge(self):
+        self._acked.set()
+
+    def peer_closed(self):
+        with self._cond:
+            self.closed = True
+            self._cond.notify_all()
+        self._acked.set()
+
+    def read_exact(self, count):
+        """Exactly `count` bytes, or None when the host closes the stream first."""
+        with self._cond:
+            while len(self._inbox) < count and not self.closed:
+                self._cond.wait()
+            if len(self._inbox) < count:
+                return None
+            data = bytes(self._inbox[:count])
+            del self._inbox[:count]
+            return data
+
+    def write(self, data):
+        for start in range(0, len(data), self.connection.max_payload):
+            if self.closed:
+                return
+            self._acked.clear()
+            chunk = data[start:start + self.connection.max_payload]
+            self.connection.send(b"WRTE", self.local_id, self.remote_id, chunk)
+            self._acked.wait(30)
+
+    def close(self):
+        if not self.closed:
+            self.closed = True
+            with contextlib.suppress(OSError):  # the host may have gone already
+                self.connection.send(b"CLSE", self.local_id, self.remote_id)
+        self.connection.forget(self.local_id)
+
+
+class Connection:
+    """One TCP connection from the adb server: the handshake, then the stream messages."""
+
+    def __init__(self, device, sock, number):
+        self.device = device
+        self.sock = sock
+        self.number = number
+        self.version = device.version
+        self.max_payload = MAX_PAYLOAD
+        self._send_lock = threading.Lock()
+        self._streams = {}
+        self._next_id = 1
+
+    def send(self, command, arg0, arg1, data=b""):
+        checksum = sum(data) & 0xFFFFFFFF
+        magic = struct.unpack("<I", command)[0] ^ 0xFFFFFFFF
+        with self._send_lock:
+            self.sock.sendall(HEADER.pack(command, arg0, arg1, len(data), checksum, magic) + data)
+
+    def forget(self, local_id):
+        self._streams.pop(local_id, None)
+
+    def _receive(self, count):
+        data = b""
+        while len(data) < count:
+            chunk = self.sock.recv(count - len(data))
+            if not chunk:
+                return None
+            data += chunk
+        return data
+
+    def _message(self):
+        header = self._receive(HEADER.size)
+        if header is None:
+            return None
+        command, arg0, arg1, length, checksum, magic = HEADER.unpack(header)
+        if magic != struct.unpack("<I", command)[0] ^ 0xFFFFFFFF:
+            raise ValueError(f"bad magic for {command!r}")
+        data = self._receive(length) if length else b""
+        if data is None:
+            return None
+        if self.version < VERSION_SKIP_CHECKSUM and checksum != sum(data) & 0xFFFFFFFF:
+            raise ValueError(f"bad checksum for {command!r}")
+        return command, arg0, arg1, data
+
+    def run(self):
+        record = self.device.recorder.write
+        record(event="tcp-open", conn=self.number)
+        try:
+            while (message := self._message()) is not None:
+                self._dispatch(*message)
+        except (OSError, ValueError) as error:
+            record(event="error", conn=self.number, error=str(error))
+        finally:
+            for stream in list(self._streams.values()):
+                stream.peer_closed()
+            self.sock.close()
+            record(event="tcp-close", conn=self.number)
+
+    def _dispatch(self, command, arg0, arg1, data):
+        if command == b"CNXN":
+            self.version = min(arg0, self.device.version)
+            self.max_payload = min(arg1, MAX_PAYLOAD)
+            self.device.recorder.write(event="cnxn", conn=self.number, version=arg0, maxdata=arg1,
+                                       banner=data.rstrip(b"\0").decode("utf-8", "replace"))
+            self.send(b"CNXN", self.version, self.max_payload, BANNER.encode() + b"\0")
+        elif command == b"OPEN":
+            self._open(arg0, data.rstrip(b"\0").decode("utf-8", "replace"))
+        elif command in (b"OKAY", b"WRTE", b"CLSE"):
+            stream = self._streams.get(arg1)
+            if stream is None:
+                return
+            if command == b"OKAY":
+                stream.acknowledge()
+            elif command == b"WRTE":
+                stream.feed(data)
+                self.send(b"OKAY", stream.local_id, stream.remote_id)
+            else:
+                stream.peer_closed()
+                self.forget(arg1)
+
+    def _open(self, remote_id, service):
+        handler = self.device.handler(service)
+        refused = handler is None or self.device.scenario.answer("open", service).get("refuse", False)
+        self.device.recorder.write(event="open", conn=self.number, service=service, refused=refused)
+        if refused:
+            self.send(b"CLSE", 0, remote_id)
+            return
+        local_id = self._next_id
+        self._next_id += 1
+        stream = Stream(self, local_id, remote_id)
+        self._streams[local_id] = stream
+        self.send(b"OKAY", local_id, remote_id)
+        threading.Thread(target=self._serve, args=(handler, stream, service), daemon=True).start()
+
+    def _serve(self, handler, stream, service):
+        try:
+            handler(stream, service)
+        except OSError as error:
+            self.device.recorder.write(event="error", conn=self.number, service=service, error=str(error))
+        finally:
+            stream.close()
+
+
+class Device:
+    """The services a stand-in device offers, and its small file system for pushes."""
+
+    def __init__(self, recorder, scenario, version=VERSION_SKIP_CHECKSUM):
+        self.recorder = recorder
+        self.scenario = scenario
+        self.version = version
+        self.files = {}
+        self.directories = {"/", "/sdcard", "/data/local/tmp"}
+
+    def handler(self, service):
+        if re.match(r"^shell(,[^:]*)?:", service):
+            return self.shell
+        if service.startswith("exec:"):
+            return self.execute
+        if service == "sync:":
+            return self.sync
+        if service.startswith("reboot:"):
+            return self.reboot
+        return None
+
+    def shell(self, stream, service):
+        options, command = service.split(":", 1)
+        argv = shell_split(command)
+        answer = self.scenario.answer("shell", command)
+        status = int(answer.get("exit", 0))
+        self.recorder.write(event="shell", service=service, command=command, argv=argv, exit=status)
+        stdout, stderr = answer.get("stdout", "").encode(), answer.get("stderr", "").encode()
+        if "v2" not in options.split(",")[1:]:
+            stream.write(stdout + stderr)
+            return
+        for packet_id, payload in ((SHELL_STDOUT, stdout), (SHELL_STDERR, stderr)):
+            if payload:
+                stream.write(struct.pack("<BI", packet_id, len(payload)) + payload)
+        stream.write(struct.pack("<BI", SHELL_EXIT, 1) + bytes([status & 0xFF]))
+
+    def execute(self, stream, service):
+        command = service[len("exec:"):]
+        argv = shell_split(command) or []
+        size = install_size(argv)
+        if size is None:
+            answer = self.scenario.answer("exec", command)
+            self.recorder.write(event="exec", service=service, command=command, argv=argv)
+        else:
+            data = stream.read_exact(size) or b""
+            answer = self.scenario.answer("install", command)
+            self.recorder.write(event="install", service=service, command=command, argv=argv, size=len(data),
+                                sha256=hashlib.sha256(data).hexdigest(), complete=len(data) == size)
+        stream.write((answer.get("stdout", "") + answer.get("stderr", "")).encode())
+
+    def reboot(self, stream, service):
+        self.recorder.write(event="reboot", service=service, target=service[len("reboot:"):])
+
+    def sync(self, stream, service):
+        # This adb asks STAT (not STA2/LST2, even with stat_v2 offered) before a push, then SEND; any other
+        # request is answered FAIL.
+        while (header := stream.read_exact(8)) is not None:
+            request, length = struct.unpack("<4sI", header)
+            if request == b"QUIT":
+                return
+            if request == b"SEND":
+                self._receive_file(stream, stream.read_exact(length))
+            elif request == b"STAT":
+                path = (stream.read_exact(length) or b"").decode("utf-8", "replace")
+                self.recorder.write(event="sync", request="STAT", path=path)
+                mode, size = self._lookup(path)
+                stream.write(b"STAT" + struct.pack("<III", mode, size, 0))
+            else:
+                stream.read_exact(length)
+                message = f"unsupported sync request {request!r}".encode()
+                stream.write(b"FAIL" + struct.pack("<I", len(message)) + message)
+
+    def _lookup(self, path):
+        trimmed = path.rstrip("/") or "/"
+        if trimmed in self.directories:
+            return S_IFDIR | 0o771, 4096
+        if trimmed in self.files:
+            return S_IFREG | 0o660, self.files[trimmed]
+        return 0, 0
+
+    def _receive_file(self, stream, target):
+        path, _, mode = (target or b"").decode("utf-8", "replace").rpartition(",")
+        data, mtime = bytearray(), None
+        while (header := stream.read_exact(8)) is not None:
+            request, length = struct.unpack("<4sI", header)
+            if request == b"DATA":
+                data += stream.read_exact(length) or b""
+            elif request == b"DONE":
+                mtime = length
+                break
+            else:
+                break
+        failure = self.scenario.answer("push", path).get("fail")
+        self.recorder.write(event="push", path=path, mode=mode, size=len(data), mtime=mtime,
+                            sha256=hashlib.sha256(data).hexdigest(), complete=mtime is not None,
+                            failed=failure is not None)
+        if failure is None:
+            self.files[path] = len(data)
+            stream.write(b"OKAY" + bytes(4))
+        else:
+            message = str(failure).encode()
+            stream.write(b"FAIL" + struct.pack("<I", len(message)) + message)
+
+
+def install_size(argv):
+    """The byte count of a streamed install ("cmd package install ... -S N" or "pm install ... -S N")."""
+    is_install = argv[:3] == ["cmd", "package", "install"] or argv[:2] == ["pm", "install"]
+    if not is_install or "-S" not in argv:
+        return None
+    index = argv.index("-S")
+    return int(argv[index + 1]) if index + 1 < len(argv) and argv[index + 1].isdigit() else None
+
+
+def serve(args):
+    version = VERSION_MIN if args.checksums else VERSION_SKIP_CHECKSUM
+    device = Device(Recorder(args.record), Scenario(args.scenario), version)
+    listener = socket.create_server(("127.0.0.1", args.port))
+    port = listener.getsockname()[1]
+    if args.port_file:
+        with open(args.port_file + ".tmp", "w", encoding="utf-8") as file:
+            file.write(f"{port}\n")
+        os.replace(args.port_file + ".tmp", args.port_file)
+    print(f"adbdevice: listening on 127.0.0.1:{port}", flush=True)
+    number = 0
+    while True:
+        sock, _ = listener.accept()
+        number += 1
+        connection = Connection(device, sock, number)
+        threading.Thread(target=connection.run, daemon=True).start()
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--port", type=int, default=0, help="TCP port on 127.0.0.1 (0: any free port)")
+    parser.add_argument("--port-file", help="write the port listened on to this file once listening")
+    parser.add_argument("--record", required=True, help="append one JSON line per request to this file")
+    parser.add_argument("--scenario", help="JSON file of answers (see Scenario)")
+    parser.add_argument("--checksums", action="store_true",
+                        help="offer the first protocol version, so that every message carries a checked checksum")
+    args = parser.parse_args()
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(0))
+    try:
+        serve(args)
+    except KeyboardInterrupt:
+        pass
+
+
+if __name__ == "__main__":
+    main()

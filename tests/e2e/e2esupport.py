@@ -1,0 +1,163 @@
+"""Shared pieces of the end-to-end checks: a private adb server and the device stand-in.
+
+The adb server runs with HOME in a temp folder and ANDROID_ADB_SERVER_PORT on a free port below the
+kernel's ephemeral range (a client could otherwise connect to itself before the server listens), so the
+user's default adb server and keys are never touched. Only 127.0.0.1 is used.
+"""
+
+import json
+import os
+import random
+import shutil
+import socket
+import subprocess
+import sys
+import tempfile
+import time
+from pathlib import Path
+
+HERE = Path(__file__).resolve().parent
+STANDIN = HERE / "adbdevice.py"
+EMPTY_DEVICE_LIST = "List of devices attached\n\n"
+
+
+def ephemeral_low():
+    try:
+        return int(Path("/proc/sys/net/ipv4/ip_local_port_range").read_text().split()[0])
+    except (OSError, ValueError, IndexError):
+        return 32768
+
+
+def free_server_port(low=20000, high=30000):
+    """A loopback port that nothing listens on, below the ephemeral range."""
+    high = min(high, ephemeral_low() - 1)
+    candidates = list(range(low, high))
+    random.shuffle(candidates)
+    for port in candidates:
+        with socket.socket(socket.AF_INET, socket.SOCK_STREAM) as probe:
+            try:
+                probe.bind(("127.0.0.1", port))
+            except OSError:
+                continue
+        return port
+    raise RuntimeError(f"no free port in {low}..{high}")
+
+
+def wait_until(predicate, timeout, step=0.05):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        value = predicate()
+        if value:
+            return value
+        time.sleep(step)
+    return predicate()
+
+
+class AdbServer:
+    """The real adb with a private HOME and server port; the server is killed on exit."""
+
+    def __init__(self, root):
+        self.home = Path(root) / "home"
+        self.home.mkdir(parents=True, exist_ok=True)
+        self.port = free_server_port()
+        self.env = dict(os.environ, HOME=str(self.home), ANDROID_ADB_SERVER_PORT=str(self.port))
+        self.env.pop("ANDROID_SERIAL", None)
+        self.env.pop("ADB_VENDOR_KEYS", None)
+
+    def adb(self, *args, timeout=60):
+        return subprocess.run(["adb", *args], env=self.env, stdin=subprocess.DEVNULL, capture_output=True,
+                              timeout=timeout, text=True, encoding="utf-8", errors="replace")
+
+    def start(self):
+        result = self.adb("start-server")
+        if result.returncode != 0:
+            raise RuntimeError(f"adb start-server failed: {result.stderr}")
+        return self
+
+    def stop(self):
+        self.adb("kill-server", timeout=30)
+
+    def __enter__(self):
+        return self.start()
+
+    def __exit__(self, *exc):
+        self.stop()
+
+
+class StandIn:
+    """The device stand-in as a child process; `records()` reads what it has received so far."""
+
+    def __init__(self, root, name="device", scenario=None, checksums=False):
+        self.dir = Path(root) / name
+        self.dir.mkdir(parents=True, exist_ok=True)
+        self.record = self.dir / "record.jsonl"
+        self.portfile = self.dir / "port"
+        command = [sys.executable, str(STANDIN), "--record", str(self.record), "--port-file", str(self.portfile)]
+        if scenario is not None:
+            scenariofile = self.dir / "scenario.json"
+            scenariofile.write_text(json.dumps(scenario), encoding="utf-8")
+            command += ["--scenario", str(scenariofile)]
+        if checksums:
+            command.append("--checksums")
+        self.command = command
+        self.process = None
+        self.port = None
+
+    def start(self):
+        self.process = subprocess.Popen(self.command, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL)
+        if not wait_until(self.portfile.exists, 10):
+            raise RuntimeError("the device stand-in did not start listening")
+        self.port = int(self.portfile.read_text())
+        return self
+
+    @property
+    def address(self):
+        return f"127.0.0.1:{self.port}"
+
+    def stop(self):
+        if self.process and self.process.poll() is None:
+            self.process.terminate()
+            self.process.wait(10)
+
+    def records(self, *events):
+        if not self.record.exists():
+            return []
+        lines = self.record.read_text(encoding="utf-8").splitlines()
+        entries = [json.loads(line) for line in lines if line.strip()]
+        return [entry for entry in entries if not events or entry["event"] in events]
+
+    def requests(self):
+        """What the device was asked to do, in order, in one comparable form per request: shell commands as
+        the device's shell splits them, installs and pushes by their bytes' hash, reboots by their target."""
+        forms = []
+        for entry in self.records("shell", "install", "push", "reboot"):
+            event = entry["event"]
+            if event == "shell":
+                forms.append(("shell", tuple(entry["argv"] or ()), entry["exit"]))
+            elif event == "install":
+                forms.append(("install", entry["sha256"], entry["complete"]))
+            elif event == "push":
+                forms.append(("push", entry["path"], entry["sha256"], entry["complete"]))
+            else:
+                forms.append(("reboot", entry["target"]))
+        return forms
+
+    def __enter__(self):
+        return self.start()
+
+    def __exit__(self, *exc):
+        self.stop()
+
+
+class TempRoot:
+    """A temp folder removed at exit unless E2E_KEEP is set (then its path is printed)."""
+
+    def __enter__(self):
+        self.path = Path(tempfile.mkdtemp(prefix="tarvex-e2e-"))
+        return self.path
+
+    def __exit__(self, *exc):
+        if os.environ.get("E2E_KEEP"):
+            print(f"e2e: kept {self.path}", file=sys.stderr)
+        else:
+            shutil.rmtree(self.path, ignore_errors=True)
