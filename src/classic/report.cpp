@@ -60,26 +60,6 @@ void addlog(const QString &text)
     });
 }
 
-void msgbox_showwarning(const QString &text)
-{
-    platform::dialogs().warning(text);
-}
-
-void msgbox_showerror(const QString &text)
-{
-    platform::dialogs().error(text);
-}
-
-void msgbox_showinfo(const QString &text)
-{
-    platform::dialogs().info(text);
-}
-
-bool msgbox_askretrycancel(const QString &text)
-{
-    return platform::dialogs().askRetry(text);
-}
-
 bool msgbox_askyesno(const QString &text)
 {
     return platform::dialogs().askYesNo(text);

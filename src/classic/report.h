@@ -1,5 +1,7 @@
 #pragma once
 
+#include "myfunction/msgbox.h"
+
 #include "classic/buttons.h"
 
 #include <QList>
@@ -17,11 +19,11 @@ void changestatus(const QString &text);
 void addlog(const QString &text);
 
 // Modal boxes titled appname; each returns once dismissed.
-void msgbox_showwarning(const QString &text);
-void msgbox_showerror(const QString &text);
-void msgbox_showinfo(const QString &text);
+using myfunction::msgbox_showerror;
+using myfunction::msgbox_showinfo;
+using myfunction::msgbox_showwarning;
 // Retry/cancel question with the warning icon: only Retry consents.
-bool msgbox_askretrycancel(const QString &text);
+using myfunction::msgbox_askretrycancel;
 // Yes/no question: only Yes consents.
 bool msgbox_askyesno(const QString &text);
 
