@@ -34,11 +34,12 @@ sleep 0.3
 for run in $(seq 1 "$runs"); do
     rm -rf "$work/cwd"; mkdir -p "$work/cwd"; config false
     record start minimal "$(in_cwd "$probe" Minimal 141414 150 480 0 - - 1 -- "$minimal")"
+    record start minimal_text "$(in_cwd "$probe" MinimalText 141414 150 480 0 - - 1 -- "$minimal" --text)"
     record start tarvex "$(in_cwd "$probe" "$title" 141414 150 480 0 - - 1 -- "$tarvex")"
     record idle_off minimal "$(in_cwd "$probe" Minimal 141414 150 480 10 - - 0 -- "$minimal")"
     record idle_off tarvex "$(in_cwd "$probe" "$title" 141414 150 480 10 - - 0 -- "$tarvex")"
-    record hover_idle tarvex "$(in_cwd "$probe" "$title" 141414 150 480 0 150,55,ff009b,30 - 0 -- "$tarvex")"
-    record hover_worker tarvex "$(in_cwd "$probe" "$title" 141414 150 480 0 150,100,ff009b,30 \
+    record hover_idle tarvex "$(in_cwd "$probe" "$title" 141414 150 480 0 10,55,ff009b,30 - 0 -- "$tarvex")"
+    record hover_worker tarvex "$(in_cwd "$probe" "$title" 141414 150 480 0 10,100,ff009b,30 \
         "150,55;230,18;t10.0.0.1;150,65" 0 -- "$tarvex")"
     config true
     record idle_on tarvex "$(in_cwd "$probe" "$title" 141414 150 480 10 - - 0 -- "$tarvex")"

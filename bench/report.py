@@ -22,12 +22,15 @@ def line(name, minimal, tarvex, unit, target):
 
 
 print(f"# Benchmark results\n\n{datetime.date.today()} — {cores} cores, Xvfb, Release build, medians of {runs} runs "
-      "(bench/run.sh). Minimal = an empty 300×500 Qt window of the same colour.\n")
+      "(bench/run.sh). Minimal = an empty 300×500 Qt window of the same colour; the second first-paint row compares "
+      "with the same window showing one Japanese label.\n")
 print("| measure | minimal Qt window | Tarvex (new front-end) | ratio | target |")
 print("|---|---|---|---|---|")
 print(line("exec → window mapped", median("start", "minimal", "map_ms"), median("start", "tarvex", "map_ms"), "ms", ""))
 print(line("exec → first paint", median("start", "minimal", "paint_ms"), median("start", "tarvex", "paint_ms"), "ms",
            "≤ 1.2×"))
+print(line("exec → first paint, vs. a window with one Japanese label", median("start", "minimal_text", "paint_ms"),
+           median("start", "tarvex", "paint_ms"), "ms", ""))
 print(line("peak memory", median("start", "minimal", "maxrss_kb") / 1024, median("start", "tarvex", "maxrss_kb") / 1024,
            "MiB", "≤ 1.4×"))
 print(line("CPU idle 10 s, presence off", median("idle_off", "minimal", "idle_cpu_ms"),
