@@ -115,12 +115,12 @@ static void type_text(Display *d, const char *text)
     }
 }
 
-static void hover_run(Display *d, Window w, const char *spec, double *p50, double *p99)
+static void hover_run(Display *d, Window w, const char *hover, double *p50, double *p99)
 {
     int hx, hy, count;
     unsigned long accent;
     *p50 = *p99 = -1;
-    if (strcmp(spec, "-") == 0 || sscanf(spec, "%d,%d,%lx,%d", &hx, &hy, &accent, &count) != 4)
+    if (strcmp(hover, "-") == 0 || sscanf(hover, "%d,%d,%lx,%d", &hx, &hy, &accent, &count) != 4)
         return;
     double *delays = calloc((size_t)count * 2, sizeof(double));
     int n = 0;

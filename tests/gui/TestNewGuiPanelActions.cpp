@@ -74,20 +74,7 @@ private slots:
 
     void back_data()
     {
-        QTest::addColumn<QStringList>("presses");
-        QTest::addColumn<QString>("panelname");
-        QTest::addColumn<bool>("guarded");
-        QTest::newRow("connect") << QStringList{QStringLiteral("connectgui")} << QStringLiteral("connectpanel") << true;
-        QTest::newRow("feature") << QStringList{QStringLiteral("featuregui")} << QStringLiteral("featurepanel") << true;
-        QTest::newRow("uninstall") << QStringList{QStringLiteral("featuregui"), QStringLiteral("uninstallappgui")}
-                                   << QStringLiteral("uninstallpanel") << true;
-        QTest::newRow("power") << QStringList{QStringLiteral("powergui")} << QStringLiteral("powerpanel") << true;
-        QTest::newRow("button") << QStringList{QStringLiteral("buttongui")} << QStringLiteral("buttonpanel") << true;
-        QTest::newRow("fastboot") << QStringList{QStringLiteral("fastbootgui")} << QStringLiteral("fastbootpanel")
-                                  << false;
-        QTest::newRow("setting") << QStringList{QStringLiteral("settinggui")} << QStringLiteral("settingpanel")
-                                 << false;
-        QTest::newRow("about") << QStringList{QStringLiteral("aboutgui")} << QStringLiteral("aboutpanel") << false;
+        addpanelrows();
     }
 
     // While busy, a guarded Back does nothing and shows nothing; the others close at once. Once idle,

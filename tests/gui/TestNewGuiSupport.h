@@ -198,3 +198,23 @@ inline void pointaway(QWidget *widget)
 }
 
 } // namespace newguitest
+
+// Every panel as a data table: the main-window presses that open it, its object name, whether its Back is
+// guarded by the busy flag.
+inline void addpanelrows()
+{
+    QTest::addColumn<QStringList>("presses");
+    QTest::addColumn<QString>("panelname");
+    QTest::addColumn<bool>("guarded");
+    QTest::newRow("connect") << QStringList{QStringLiteral("connectgui")} << QStringLiteral("connectpanel") << true;
+    QTest::newRow("feature") << QStringList{QStringLiteral("featuregui")} << QStringLiteral("featurepanel") << true;
+    QTest::newRow("uninstall") << QStringList{QStringLiteral("featuregui"), QStringLiteral("uninstallappgui")}
+                   << QStringLiteral("uninstallpanel") << true;
+    QTest::newRow("power") << QStringList{QStringLiteral("powergui")} << QStringLiteral("powerpanel") << true;
+    QTest::newRow("button") << QStringList{QStringLiteral("buttongui")} << QStringLiteral("buttonpanel") << true;
+    QTest::newRow("fastboot") << QStringList{QStringLiteral("fastbootgui")} << QStringLiteral("fastbootpanel")
+                  << false;
+    QTest::newRow("setting") << QStringList{QStringLiteral("settinggui")} << QStringLiteral("settingpanel")
+                 << false;
+    QTest::newRow("about") << QStringList{QStringLiteral("aboutgui")} << QStringLiteral("aboutpanel") << false;
+}
