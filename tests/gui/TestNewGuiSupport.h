@@ -209,12 +209,12 @@ inline void addpanelrows()
     QTest::newRow("connect") << QStringList{QStringLiteral("connectgui")} << QStringLiteral("connectpanel") << true;
     QTest::newRow("feature") << QStringList{QStringLiteral("featuregui")} << QStringLiteral("featurepanel") << true;
     QTest::newRow("uninstall") << QStringList{QStringLiteral("featuregui"), QStringLiteral("uninstallappgui")}
-                   << QStringLiteral("uninstallpanel") << true;
+        << QStringLiteral("uninstallpanel") << true;
     QTest::newRow("power") << QStringList{QStringLiteral("powergui")} << QStringLiteral("powerpanel") << true;
     QTest::newRow("button") << QStringList{QStringLiteral("buttongui")} << QStringLiteral("buttonpanel") << true;
     QTest::newRow("fastboot") << QStringList{QStringLiteral("fastbootgui")} << QStringLiteral("fastbootpanel")
-                  << false;
+        << false;
     QTest::newRow("setting") << QStringList{QStringLiteral("settinggui")} << QStringLiteral("settingpanel")
-                 << false;
+        << false;
     QTest::newRow("about") << QStringList{QStringLiteral("aboutgui")} << QStringLiteral("aboutpanel") << false;
 }
