@@ -1,4 +1,5 @@
 #include "FakeDiscordServer.h"
+#include "IpcFrames.h"
 #include "JsonText.h"
 #include "TestInit.h"
 #include "rpc/DiscordIpcClient.h"
@@ -21,14 +22,6 @@ using Json = platform::json::Json;
 
 namespace {
 const QString clientId = QStringLiteral("123456789012345678");
-
-QByteArray frame(quint32 opcode, const QByteArray &payload)
-{
-    QByteArray bytes(8, Qt::Uninitialized);
-    qToLittleEndian<quint32>(opcode, bytes.data());
-    qToLittleEndian<quint32>(static_cast<quint32>(payload.size()), bytes.data() + 4);
-    return bytes + payload;
-}
 
 // What the transport saw: "connect", "write <opcode> <payload>" (one per _write call), "close".
 struct Trace
@@ -138,32 +131,32 @@ private slots:
         const QByteArray refusal = jsonText("{'code':4000,'message':'Invalid Client ID'}");
         const QStringList handshake{QStringLiteral("connect"), handshakeWrite()};
         const QStringList closed = handshake + QStringList{QStringLiteral("write 2 {}"), QStringLiteral("close")};
-        QTest::newRow("ready") << frame(1, ready) << qsizetype(1 << 20) << QStringLiteral("ok") << handshake;
+        QTest::newRow("ready") << ipcframe(1, ready) << qsizetype(1 << 20) << QStringLiteral("ok") << handshake;
         QTest::newRow("ready one byte at a time")
-            << frame(1, ready) << qsizetype(1) << QStringLiteral("ok") << handshake;
-        QTest::newRow("ready in threes") << frame(1, ready) << qsizetype(3) << QStringLiteral("ok") << handshake;
+            << ipcframe(1, ready) << qsizetype(1) << QStringLiteral("ok") << handshake;
+        QTest::newRow("ready in threes") << ipcframe(1, ready) << qsizetype(3) << QStringLiteral("ok") << handshake;
         QTest::newRow("close answer: own close frame, released, then the error")
-            << frame(2, refusal) << qsizetype(1 << 20) << QStringLiteral("runtime: ") + QString::fromLatin1(refusal)
+            << ipcframe(2, refusal) << qsizetype(1 << 20) << QStringLiteral("runtime: ") + QString::fromLatin1(refusal)
             << closed;
         QTest::newRow("ready members in a close frame")
-            << frame(2, jsonText("{'cmd':'DISPATCH','evt':'READY'}")) << qsizetype(1 << 20)
+            << ipcframe(2, jsonText("{'cmd':'DISPATCH','evt':'READY'}")) << qsizetype(1 << 20)
             << QStringLiteral("runtime: ") + QString::fromLatin1(jsonText("{'cmd':'DISPATCH','evt':'READY'}"))
             << closed;
-        QTest::newRow("another event") << frame(1, jsonText("{'cmd':'DISPATCH','evt':'ERROR'}")) << qsizetype(1 << 20)
+        QTest::newRow("another event") << ipcframe(1, jsonText("{'cmd':'DISPATCH','evt':'ERROR'}")) << qsizetype(1 << 20)
                                        << QStringLiteral("runtime: ") +
                                               QString::fromLatin1(jsonText("{'cmd':'DISPATCH','evt':'ERROR'}"))
                                        << handshake;
         QTest::newRow("ready under the handshake opcode")
-            << frame(0, jsonText("{'cmd':'DISPATCH','evt':'READY'}")) << qsizetype(1 << 20)
+            << ipcframe(0, jsonText("{'cmd':'DISPATCH','evt':'READY'}")) << qsizetype(1 << 20)
             << QStringLiteral("runtime: ") + QString::fromLatin1(jsonText("{'cmd':'DISPATCH','evt':'READY'}"))
             << handshake;
-        QTest::newRow("not an object") << frame(1, "[1]") << qsizetype(1 << 20) << QStringLiteral("runtime: [1]")
+        QTest::newRow("not an object") << ipcframe(1, "[1]") << qsizetype(1 << 20) << QStringLiteral("runtime: [1]")
                                        << handshake;
         QTest::newRow("end of stream in the header")
-            << frame(1, ready).left(5) << qsizetype(1 << 20) << QStringLiteral("ipc") << handshake;
+            << ipcframe(1, ready).left(5) << qsizetype(1 << 20) << QStringLiteral("ipc") << handshake;
         QTest::newRow("end of stream in the payload")
-            << frame(1, ready).chopped(1) << qsizetype(7) << QStringLiteral("ipc") << handshake;
-        QTest::newRow("not json") << frame(1, "{\"cmd\":") << qsizetype(1 << 20) << QStringLiteral("parse")
+            << ipcframe(1, ready).chopped(1) << qsizetype(7) << QStringLiteral("ipc") << handshake;
+        QTest::newRow("not json") << ipcframe(1, "{\"cmd\":") << qsizetype(1 << 20) << QStringLiteral("parse")
                                   << handshake;
     }
 
@@ -188,8 +181,8 @@ private slots:
     void oversizedHeader()
     {
         Trace trace;
-        BufferClient client({frame(1, FakeDiscordServer::readyPayload()), 1 << 20}, trace);
-        client.feed(frame(1, {}).left(4) + QByteArray("\x01\x00\x00\x01", 4) + QByteArray(64, 'x'));
+        BufferClient client({ipcframe(1, FakeDiscordServer::readyPayload()), 1 << 20}, trace);
+        client.feed(ipcframe(1, {}).left(4) + QByteArray("\x01\x00\x00\x01", 4) + QByteArray(64, 'x'));
         trace.recvRequests.clear();
         QVERIFY_THROWS_EXCEPTION(rpc::DiscordIpcError, client.recv());
         QCOMPARE(trace.recvRequests, QList<qsizetype>({8}));
@@ -251,14 +244,14 @@ private slots:
         QTest::ignoreMessage(QtWarningMsg, "closing connection");
         QTest::ignoreMessage(QtDebugMsg, "sending {}");
         Trace trace;
-        BufferClient client({frame(1, ready)}, trace);
+        BufferClient client({ipcframe(1, ready)}, trace);
         client.close();
     }
 
     void closeWhenSendingFails()
     {
         Trace trace;
-        BufferClient client({frame(1, FakeDiscordServer::readyPayload())}, trace);
+        BufferClient client({ipcframe(1, FakeDiscordServer::readyPayload())}, trace);
         client.failWrites = true;
         QTest::ignoreMessage(QtWarningMsg, "closing connection");
         QVERIFY_THROWS_EXCEPTION(std::system_error, client.close());
@@ -280,7 +273,7 @@ private slots:
         QFETCH(bool, failWrites);
         QFETCH(QStringList, ending);
         Trace trace;
-        BufferClient client({frame(1, FakeDiscordServer::readyPayload())}, trace);
+        BufferClient client({ipcframe(1, FakeDiscordServer::readyPayload())}, trace);
         QTest::ignoreMessage(QtWarningMsg, "closing connection");
         {
             const auto scope = client.enter();
@@ -295,7 +288,7 @@ private slots:
     void setActivity()
     {
         Trace trace;
-        BufferClient client({frame(1, FakeDiscordServer::readyPayload())}, trace);
+        BufferClient client({ipcframe(1, FakeDiscordServer::readyPayload())}, trace);
         Json activity = Json::object();
         activity["state"] = "v2.7";
         Json button = Json::object();
@@ -323,9 +316,9 @@ private slots:
     void setActivityDropsAnswers()
     {
         Trace trace;
-        BufferClient client({frame(1, FakeDiscordServer::readyPayload())}, trace);
-        const QByteArray kept = frame(1, jsonText("{'cmd':'KEPT','pad':'0123456789'}"));
-        client.available = frame(1, jsonText("{'cmd':'SET_ACTIVITY'}")) + frame(1, "{}") + kept.left(13);
+        BufferClient client({ipcframe(1, FakeDiscordServer::readyPayload())}, trace);
+        const QByteArray kept = ipcframe(1, jsonText("{'cmd':'KEPT','pad':'0123456789'}"));
+        client.available = ipcframe(1, jsonText("{'cmd':'SET_ACTIVITY'}")) + ipcframe(1, "{}") + kept.left(13);
         trace.recvRequests.clear();
         client.set_activity(Json::object());
         QCOMPARE(trace.recvRequests.size(), 0);
@@ -339,7 +332,7 @@ private slots:
     void setActivityRefusesOversizedAnswer()
     {
         Trace trace;
-        BufferClient client({frame(1, FakeDiscordServer::readyPayload())}, trace);
+        BufferClient client({ipcframe(1, FakeDiscordServer::readyPayload())}, trace);
         client.available = QByteArray("\x01\x00\x00\x00\x01\x00\x00\x02", 8);
         QVERIFY_THROWS_EXCEPTION(rpc::DiscordIpcError, client.set_activity(Json::object()));
     }

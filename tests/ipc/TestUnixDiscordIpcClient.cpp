@@ -1,4 +1,5 @@
 #include "FakeDiscordServer.h"
+#include "IpcFrames.h"
 #include "JsonText.h"
 #include "RpcRecords.h"
 #include "TestInit.h"
@@ -23,14 +24,6 @@ Q_DECLARE_METATYPE(FakeDiscordServer::Handshake)
 
 namespace {
 const QString clientId = QStringLiteral("123456789012345678");
-
-QByteArray frame(quint32 opcode, const QByteArray &payload)
-{
-    QByteArray bytes(8, Qt::Uninitialized);
-    qToLittleEndian<quint32>(opcode, bytes.data());
-    qToLittleEndian<quint32>(static_cast<quint32>(payload.size()), bytes.data() + 4);
-    return bytes + payload;
-}
 
 QProcessEnvironment runtimeDir(const QString &directory)
 {
@@ -59,7 +52,7 @@ QString outcomeOf(const std::function<void()> &action)
     }
 }
 
-const QByteArray handshakeFrame = frame(0, jsonText("{'v':1,'client_id':'123456789012345678'}"));
+const QByteArray handshakeFrame = ipcframe(0, jsonText("{'v':1,'client_id':'123456789012345678'}"));
 } // namespace
 
 class TestUnixDiscordIpcClient : public QObject
@@ -89,7 +82,7 @@ private slots:
         QTest::addColumn<QString>("outcome");
         QTest::addColumn<QByteArray>("clientSent");
         QTest::addColumn<QStringList>("logged");
-        const QByteArray closeFrame = frame(2, "{}");
+        const QByteArray closeFrame = ipcframe(2, "{}");
         QTest::newRow("ready") << Handshake::Ready << QStringLiteral("ok") << handshakeFrame << QStringList();
         QTest::newRow("ready one byte at a time")
             << Handshake::ReadyByteByByte << QStringLiteral("ok") << handshakeFrame << QStringList();
@@ -232,7 +225,7 @@ private slots:
         rpc::UnixDiscordIpcClient client(clientId, runtimeDir(dir.path()));
         client.close();
         QTRY_VERIFY(server.clientClosed());
-        QCOMPARE(server.received(), handshakeFrame + frame(2, "{}"));
+        QCOMPARE(server.received(), handshakeFrame + ipcframe(2, "{}"));
         QCOMPARE(records.list(), QStringList({QStringLiteral("warning:closing connection")}));
     }
 

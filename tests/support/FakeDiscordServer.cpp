@@ -1,4 +1,5 @@
 #include "FakeDiscordServer.h"
+#include "IpcFrames.h"
 
 #include <QFile>
 #include <QThread>
@@ -23,19 +24,6 @@ sockaddr_un addressOf(const QString &path)
     Q_ASSERT(static_cast<size_t>(encoded.size()) < sizeof(address.sun_path));
     std::memcpy(address.sun_path, encoded.constData(), static_cast<size_t>(encoded.size()));
     return address;
-}
-
-QByteArray header(quint32 opcode, quint32 length)
-{
-    QByteArray bytes(8, Qt::Uninitialized);
-    qToLittleEndian<quint32>(opcode, bytes.data());
-    qToLittleEndian<quint32>(length, bytes.data() + 4);
-    return bytes;
-}
-
-QByteArray frame(quint32 opcode, const QByteArray &payload)
-{
-    return header(opcode, static_cast<quint32>(payload.size())) + payload;
 }
 
 void writeAll(int socket, const QByteArray &bytes)
@@ -174,25 +162,25 @@ void FakeDiscordServer::answerHandshake(int client)
 {
     switch (m_handshake) {
     case Handshake::Ready:
-        writeAll(client, frame(1, readyPayload()));
+        writeAll(client, ipcframe(1, readyPayload()));
         break;
     case Handshake::ReadyByteByByte:
-        for (const char byte : frame(1, readyPayload())) {
+        for (const char byte : ipcframe(1, readyPayload())) {
             writeAll(client, QByteArray(1, byte));
             QThread::msleep(1);
         }
         break;
     case Handshake::NotReady:
-        writeAll(client, frame(1, QByteArrayLiteral(R"({"cmd":"DISPATCH","evt":"ERROR","data":{"code":4000}})")));
+        writeAll(client, ipcframe(1, QByteArrayLiteral(R"({"cmd":"DISPATCH","evt":"ERROR","data":{"code":4000}})")));
         break;
     case Handshake::Close:
-        writeAll(client, frame(2, QByteArrayLiteral(R"({"code":4000,"message":"Invalid Client ID"})")));
+        writeAll(client, ipcframe(2, QByteArrayLiteral(R"({"code":4000,"message":"Invalid Client ID"})")));
         break;
     case Handshake::EndMidFrame:
-        writeAll(client, frame(1, readyPayload()).left(20));
+        writeAll(client, ipcframe(1, readyPayload()).left(20));
         break;
     case Handshake::Oversized:
-        writeAll(client, header(1, 16 * 1024 * 1024 + 1));
+        writeAll(client, ipcheader(1, 16 * 1024 * 1024 + 1));
         break;
     case Handshake::Silent:
         break;
@@ -206,7 +194,7 @@ void FakeDiscordServer::answer(int client, const Frame &received)
         return;
     const QByteArray payload = QByteArrayLiteral(R"({"cmd":"SET_ACTIVITY","data":{"pad":")") + QByteArray(size, 'x') +
                                QByteArrayLiteral(R"("},"evt":null})");
-    const QByteArray answer = frame(1, payload);
+    const QByteArray answer = ipcframe(1, payload);
     std::lock_guard lock(m_state->mutex);
     // Once the channel was full (the client has not been reading), nothing more is answered, so the framing
     // stays whole; every later answer counts as held back.
