@@ -23,10 +23,10 @@ bool addressgiven(const QLineEdit &address)
     return false;
 }
 
-// The connection test: "adb devices" lists at least one device.
-bool devicelisted()
+// The connection test: "adb devices" lists the device at the address, ready.
+bool devicelisted(const QString &address)
 {
-    return adbcommands::devicelisted(ProcessRunner::run(adbcommands::devices()).output);
+    return adbcommands::devicelisted(ProcessRunner::run(adbcommands::devices()).output, address);
 }
 
 QString withaddress(QString text, const QString &address)
@@ -57,7 +57,7 @@ void connect(const QString &address)
     setaddressreadonly(true);
     ProcessRunner::run(adbcommands::connect(address));
     setaddressreadonly(false);
-    if (!devicelisted()) {
+    if (!devicelisted(address)) {
         changestatus(QStringLiteral("接続失敗"));
         msgbox_showerror(QStringLiteral("接続できませんでした"));
     } else {
@@ -93,7 +93,7 @@ void reconnect(const QString &address)
     ProcessRunner::run(adbcommands::disconnect());
     ProcessRunner::run(adbcommands::connect(address));
     setaddressreadonly(false);
-    if (!devicelisted()) {
+    if (!devicelisted(address)) {
         msgbox_showerror(QStringLiteral("接続できませんでした"));
         changestatus(QStringLiteral("再接続失敗"));
     } else {

@@ -1,5 +1,7 @@
 #include "commands/adbcommands.h"
 
+#include <QRegularExpression>
+
 namespace tarvex::adbcommands {
 
 using platform::Encoding;
@@ -111,8 +113,26 @@ Command flashrecovery(const QString &imagePath)
 }
 } // namespace fastboot
 
-bool devicelisted(const QString &devicesOutput)
+namespace {
+
+// What "adb devices" calls the device at the typed address: the address itself, and when it names no port
+// also the address on adb's default port 5555 ("[host]:5555" for a bare IPv6 host).
+QStringList serialsfor(const QString &address)
 {
+    static const QRegularExpression withport(QStringLiteral("^(\\[[^\\]]*\\]|[^:]*):[0-9]+$"));
+    if (withport.match(address).hasMatch())
+        return {address};
+    const QString defaultport = QStringLiteral(":5555");
+    if (address.count(QLatin1Char(':')) >= 2 && !address.startsWith(QLatin1Char('[')))
+        return {address, address + defaultport, QLatin1Char('[') + address + QLatin1Char(']') + defaultport};
+    return {address, address + defaultport};
+}
+
+} // namespace
+
+bool devicelisted(const QString &devicesOutput, const QString &address)
+{
+    const QStringList serials = serialsfor(address);
     const QStringList lines = devicesOutput.split(QLatin1Char('\n'));
     qsizetype header = -1;
     for (qsizetype i = 0; i < lines.size() && header < 0; ++i)
@@ -123,7 +143,7 @@ bool devicelisted(const QString &devicesOutput)
     for (qsizetype i = header + 1; i < lines.size(); ++i) {
         const QString &line = lines.at(i);
         const qsizetype tab = line.indexOf(QLatin1Char('\t'));
-        if (tab > 0 && !line.mid(tab + 1).trimmed().isEmpty())
+        if (tab > 0 && serials.contains(line.left(tab)) && line.mid(tab + 1).trimmed() == QLatin1String("device"))
             return true;
     }
     return false;

@@ -42,9 +42,11 @@ Command flashingunlock();
 Command flashrecovery(const QString &imagePath);
 } // namespace fastboot
 
-// The connection test on the output of "adb devices": true when the list's header line
-// "List of devices attached" is followed by at least one device line ("serial<TAB>state").
-bool devicelisted(const QString &devicesOutput);
+// The connection test on the output of "adb devices": true when, below the list's header line
+// "List of devices attached", a line "serial<TAB>device" names the address as typed, or, when the address
+// names no port, the address on adb's default port 5555. Any other device, or the address in another
+// state (offline, unauthorized, ...), is no connection.
+bool devicelisted(const QString &devicesOutput, const QString &address);
 
 // Whether a finished command succeeded: exit status 0, and for the package operations no line of output
 // reporting a failure ("Failure..."; for disable-user also "Error:..."), since some adb versions and devices

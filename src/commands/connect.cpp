@@ -17,7 +17,7 @@ namespace {
 // Steps 2 to 4 of the connect worker, shared with reconnect.
 void testandreport(const QString &address)
 {
-    const bool listed = adbcommands::devicelisted(ProcessRunner::run(adbcommands::devices()).output);
+    const bool listed = adbcommands::devicelisted(ProcessRunner::run(adbcommands::devices()).output, address);
     if (!listed) {
         myfunction::msgbox_showerror(address + QStringLiteral("に接続できませんでした"));
         myvariable::add_log(address + QStringLiteral("に接続失敗"));

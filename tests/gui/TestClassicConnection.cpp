@@ -7,8 +7,7 @@ using tarvex::classic::get_androidstatus;
 namespace {
 const QStringList connectionButtons = {QStringLiteral("connect_button"), QStringLiteral("reconnect_button"),
                                        QStringLiteral("disconnect_button")};
-const QByteArray listed("List of devices attached\n192.168.0.5:5555\tdevice\n\n");
-const QByteArray empty("List of devices attached\n\n");
+const QByteArray header("List of devices attached\n");
 
 QList<bool> enabled(const Session &session)
 {
@@ -30,10 +29,20 @@ private slots:
     void connect_data()
     {
         QTest::addColumn<QString>("address");
+        QTest::addColumn<QByteArray>("devices"); // what "adb devices" prints
         QTest::addColumn<bool>("device");
-        QTest::newRow("listed") << QStringLiteral("192.168.0.5:5555") << true;
-        QTest::newRow("not listed") << QStringLiteral("192.168.0.9") << false;
-        QTest::newRow("blanks are an address") << QStringLiteral("  ") << true;
+        QTest::newRow("listed") << QStringLiteral("192.168.0.5:5555") << header + "192.168.0.5:5555\tdevice\n\n"
+                                << true;
+        QTest::newRow("no port typed, listed on the default port")
+            << QStringLiteral("192.168.0.5") << header + "192.168.0.5:5555\tdevice\n\n" << true;
+        QTest::newRow("not listed") << QStringLiteral("192.168.0.9") << header + '\n' << false;
+        QTest::newRow("blanks are an address") << QStringLiteral("  ") << header + "  \tdevice\n\n" << true;
+        QTest::newRow("only another device") << QStringLiteral("192.168.0.9")
+                                             << header + "192.168.0.5:5555\tdevice\n\n" << false;
+        QTest::newRow("address offline") << QStringLiteral("192.168.0.5:5555")
+                                         << header + "192.168.0.5:5555\toffline\n\n" << false;
+        QTest::newRow("address unauthorized") << QStringLiteral("192.168.0.5")
+                                              << header + "192.168.0.5:5555\tunauthorized\n\n" << false;
     }
 
     // The status line through a connect, the buttons it holds, the IP entry read-only only while the connect
@@ -41,12 +50,12 @@ private slots:
     void connect()
     {
         QFETCH(QString, address);
+        QFETCH(QByteArray, devices);
         QFETCH(bool, device);
         Session session;
         QVERIFY(session.start());
         session.fakes.hold(QStringLiteral("adb"), {QStringLiteral("connect"), address}, QStringLiteral("connect"));
-        session.fakes.hold(QStringLiteral("adb"), {QStringLiteral("devices")}, QStringLiteral("devices"), 0,
-                           device ? listed : empty);
+        session.fakes.hold(QStringLiteral("adb"), {QStringLiteral("devices")}, QStringLiteral("devices"), 0, devices);
         QString statusAtBox;
         QStringList historyAtBox;
         bool flagAtBox = true;
@@ -182,7 +191,7 @@ private slots:
         QVERIFY(session.start());
         QVERIFY(session.connect());
         session.fakes.clearCalls();
-        session.fakes.deviceListed(device);
+        session.fakes.devicesListed(device ? QStringList{QStringLiteral("10.0.0.2:5555")} : QStringList());
         session.fakes.hold(QStringLiteral("adb"), {QStringLiteral("connect"), QStringLiteral("10.0.0.2")},
                            QStringLiteral("reconnect"));
         QString statusAtBox;
@@ -241,6 +250,7 @@ private slots:
         Session session;
         QVERIFY(session.start());
         QVERIFY(session.connect());
+        session.fakes.devicesListed({QStringLiteral("10.0.0.2:5555"), QStringLiteral("10.0.0.3:5555")});
         session.fakes.hold(QStringLiteral("adb"), {QStringLiteral("connect"), QStringLiteral("10.0.0.2")},
                            QStringLiteral("reconnect"));
         session.dialogs.dismiss();

@@ -111,7 +111,7 @@ private slots:
     {
         Session session;
         session.start();
-        session.fakes.deviceListed(true);
+        session.fakes.devicesListed({QStringLiteral("10.0.0.7:5555")});
         const QStringList connectargs{QStringLiteral("connect"), QStringLiteral("10.0.0.7")};
         session.fakes.hold(QStringLiteral("adb"), connectargs, QStringLiteral("connect"));
         QVERIFY(open({QStringLiteral("connectgui")}));
@@ -145,8 +145,8 @@ private slots:
     {
         Session session;
         session.start();
-        session.fakes.deviceListed(true);
         const QString address = QStringLiteral(" 192.168.1.20:5555");
+        session.fakes.devicesListed({address});
         QVERIFY(open({QStringLiteral("connectgui")}));
         QLineEdit *ip = entry(QStringLiteral("connectpanel"), QStringLiteral("ipaddress"));
         QCOMPARE(ip->text(), QString());
@@ -179,7 +179,7 @@ private slots:
     {
         Session session;
         session.start();
-        session.fakes.deviceListed(true);
+        session.fakes.devicesListed({QStringLiteral("10.0.0.2:5555")});
         myvariable::set_androidstatus(true);
         myvariable::set_connecting_ip(QStringLiteral("10.0.0.1"));
         QVERIFY(open({QStringLiteral("connectgui")}));

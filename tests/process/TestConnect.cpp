@@ -34,11 +34,24 @@ private slots:
     void connect_data()
     {
         QTest::addColumn<QString>("address");
-        QTest::addColumn<bool>("listed");
-        QTest::newRow("ip and port, device") << QStringLiteral("192.168.0.5:5555") << true;
-        QTest::newRow("ip, no device") << QStringLiteral("192.168.0.5") << false;
-        QTest::newRow("blank only is an address") << QStringLiteral("   ") << true;
-        QTest::newRow("japanese text") << QStringLiteral("端末 アドレス") << false;
+        QTest::addColumn<QByteArray>("devices"); // what "adb devices" prints
+        QTest::addColumn<bool>("connected");
+        const QByteArray header("List of devices attached\n");
+        QTest::newRow("ip and port, device") << QStringLiteral("192.168.0.5:5555")
+                                             << header + "192.168.0.5:5555\tdevice\n\n" << true;
+        QTest::newRow("ip, listed on the default port") << QStringLiteral("192.168.0.5")
+                                                        << header + "192.168.0.5:5555\tdevice\n\n" << true;
+        QTest::newRow("ip, no device") << QStringLiteral("192.168.0.5") << header + '\n' << false;
+        QTest::newRow("blank only is an address") << QStringLiteral("   ") << header + '\n' << false;
+        QTest::newRow("japanese text") << QStringLiteral("端末 アドレス") << header + '\n' << false;
+        QTest::newRow("only a USB device") << QStringLiteral("192.168.0.5") << header + "R58M20ABCDE\tdevice\n\n"
+                                           << false;
+        QTest::newRow("address offline") << QStringLiteral("192.168.0.5") << header + "192.168.0.5:5555\toffline\n\n"
+                                         << false;
+        QTest::newRow("address unauthorized") << QStringLiteral("192.168.0.5:5555")
+                                              << header + "192.168.0.5:5555\tunauthorized\n\n" << false;
+        QTest::newRow("another network device")
+            << QStringLiteral("192.168.0.9") << header + "192.168.0.5:5555\tdevice\n\n" << false;
     }
 
     // The address goes to adb as one argument, exactly as typed; the box is dismissed before the history
@@ -46,9 +59,10 @@ private slots:
     void connect()
     {
         QFETCH(QString, address);
-        QFETCH(bool, listed);
+        QFETCH(QByteArray, devices);
+        QFETCH(bool, connected);
         FakeTools fakes;
-        fakes.deviceListed(listed);
+        fakes.answer(adb, {QStringLiteral("devices")}, 0, devices);
         ScriptedDialogs dialogs;
         bool busyWhileBoxOpen = true;
         bool connectedWhileBoxOpen = true;
@@ -66,7 +80,7 @@ private slots:
                                              adbCall({QStringLiteral("devices")})}));
         QVERIFY(busyWhileBoxOpen);
         QVERIFY(!connectedWhileBoxOpen);
-        if (listed) {
+        if (connected) {
             QCOMPARE(dialogs.log(), QStringList({QStringLiteral("info:") + address + QStringLiteral("に接続しました")}));
             QCOMPARE(myvariable::get_log(), entries({address + QStringLiteral("に接続成功")}));
             QVERIFY(myvariable::get_anbroidstatus());
@@ -160,7 +174,7 @@ private slots:
     {
         QFETCH(bool, listed);
         FakeTools fakes;
-        fakes.deviceListed(listed);
+        fakes.devicesListed(listed ? QStringList{QStringLiteral("10.0.0.2:5555")} : QStringList());
         ScriptedDialogs dialogs;
         bool connectedWhileRunning = true;
         dialogs.dismiss([&](const auto &) { connectedWhileRunning = myvariable::get_anbroidstatus(); });
@@ -208,7 +222,7 @@ private slots:
     void pressesWhileAWorkerRunsAreDropped()
     {
         FakeTools fakes;
-        fakes.deviceListed(true);
+        fakes.devicesListed({QStringLiteral("10.0.0.3:5555")});
         fakes.hold(adb, {QStringLiteral("connect"), QStringLiteral("10.0.0.3")}, QStringLiteral("connect"));
         ScriptedDialogs dialogs;
         connect::connectandroid(QStringLiteral("10.0.0.3"));

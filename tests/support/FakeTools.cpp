@@ -73,9 +73,15 @@ void FakeTools::release(const QString &name)
 
 void FakeTools::deviceListed(bool listed)
 {
-    answer(QStringLiteral("adb"), {QStringLiteral("devices")}, 0,
-           listed ? QByteArray("List of devices attached\n192.168.0.5:5555\tdevice\n\n")
-                  : QByteArray("List of devices attached\n\n"));
+    devicesListed(listed ? QStringList{QStringLiteral("192.168.0.5:5555")} : QStringList());
+}
+
+void FakeTools::devicesListed(const QStringList &serials)
+{
+    QByteArray list("List of devices attached\n");
+    for (const QString &serial : serials)
+        list += serial.toUtf8() + "\tdevice\n";
+    answer(QStringLiteral("adb"), {QStringLiteral("devices")}, 0, list + '\n');
 }
 
 void FakeTools::remove(const QString &program)

@@ -31,8 +31,10 @@ public:
               const QByteArray &stdoutBytes = {});
     bool isHeld(const QString &name) const;
     void release(const QString &name);
-    // "adb devices" listing one device, or none.
+    // "adb devices" listing one device (192.168.0.5:5555, ready), or none.
     void deviceListed(bool listed);
+    // "adb devices" listing each serial in state "device".
+    void devicesListed(const QStringList &serials);
 
     // Removes one of the two tools from PATH.
     void remove(const QString &program);

@@ -170,30 +170,62 @@ private slots:
         QVERIFY(!adbcommands::succeeded(command, result));
     }
 
+    // Connected means the typed address itself (or, with no port typed, on port 5555) listed as "device".
     void devicelisted_data()
     {
         QTest::addColumn<QString>("output");
+        QTest::addColumn<QString>("address");
         QTest::addColumn<bool>("listed");
-        QTest::newRow("empty list") << QStringLiteral("List of devices attached\n\n") << false;
-        QTest::newRow("no output (adb missing)") << QString() << false;
-        QTest::newRow("unexpected text") << QStringLiteral("error: something went wrong, quite long text\n") << false;
-        QTest::newRow("header only, no final blank") << QStringLiteral("List of devices attached\n") << false;
-        QTest::newRow("network device") << QStringLiteral("List of devices attached\n192.168.0.5:5555\tdevice\n\n")
-                                        << true;
-        QTest::newRow("usb device offline still listed")
-            << QStringLiteral("List of devices attached\nemulator-5554\toffline\n\n") << true;
-        QTest::newRow("daemon start lines before the header")
-            << QStringLiteral("* daemon not running; starting now at tcp:5037\n* daemon started successfully\n"
-                              "List of devices attached\nR58M\tunauthorized\n\n")
-            << true;
-        QTest::newRow("line without a tab") << QStringLiteral("List of devices attached\nnonsense line\n\n") << false;
+        const QString header = QStringLiteral("List of devices attached\n");
+        const QString ip = QStringLiteral("192.168.0.5");
+        const QString ipport = QStringLiteral("192.168.0.5:5555");
+        QTest::newRow("empty list") << header + QLatin1Char('\n') << ipport << false;
+        QTest::newRow("no output (adb missing)") << QString() << ipport << false;
+        QTest::newRow("unexpected text") << QStringLiteral("error: something went wrong, quite long text\n") << ipport
+                                         << false;
+        QTest::newRow("header only, no final blank") << header << ipport << false;
+        QTest::newRow("address with port, device") << header + ipport + QStringLiteral("\tdevice\n\n") << ipport
+                                                   << true;
+        QTest::newRow("no port typed: default port listed") << header + ipport + QStringLiteral("\tdevice\n\n") << ip
+                                                            << true;
+        QTest::newRow("no port typed: listed as typed") << header + ip + QStringLiteral("\tdevice\n\n") << ip << true;
+        QTest::newRow("another port typed than listed")
+            << header + ipport + QStringLiteral("\tdevice\n\n") << QStringLiteral("192.168.0.5:5556") << false;
+        QTest::newRow("typed port listed among others")
+            << header + QStringLiteral("emulator-5554\tdevice\n192.168.0.5:5556\tdevice\n\n")
+            << QStringLiteral("192.168.0.5:5556") << true;
+        QTest::newRow("host name without port") << header + QStringLiteral("phone.lan:5555\tdevice\n\n")
+                                                << QStringLiteral("phone.lan") << true;
+        QTest::newRow("bare IPv6 host, bracketed with the default port")
+            << header + QStringLiteral("[fe80::1]:5555\tdevice\n\n") << QStringLiteral("fe80::1") << true;
+        QTest::newRow("bracketed IPv6 with port") << header + QStringLiteral("[fe80::1]:5037\tdevice\n\n")
+                                                  << QStringLiteral("[fe80::1]:5037") << true;
+        QTest::newRow("only a USB device") << header + QStringLiteral("R58M20ABCDE\tdevice\n\n") << ip << false;
+        QTest::newRow("address offline") << header + ipport + QStringLiteral("\toffline\n\n") << ipport << false;
+        QTest::newRow("address unauthorized, daemon start lines before the header")
+            << QStringLiteral("* daemon not running; starting now at tcp:5037\n* daemon started successfully\n") +
+                   header + ipport + QStringLiteral("\tunauthorized\n\n")
+            << ip << false;
+        QTest::newRow("another network device") << header + QStringLiteral("192.168.0.9:5555\tdevice\n\n") << ip
+                                                << false;
+        QTest::newRow("address is a prefix of the listed one")
+            << header + QStringLiteral("192.168.0.55:5555\tdevice\n\n") << ip << false;
+        QTest::newRow("address only in a line before the header")
+            << ipport + QStringLiteral("\tdevice\n") + header + QLatin1Char('\n') << ipport << false;
+        QTest::newRow("device state with a carriage return")
+            << header + ipport + QStringLiteral("\tdevice\r\n\r\n") << ipport << true;
+        QTest::newRow("blanks are compared as typed") << header + ipport + QStringLiteral("\tdevice\n\n")
+                                                      << QStringLiteral(" 192.168.0.5:5555") << false;
+        QTest::newRow("line without a tab") << header + QStringLiteral("192.168.0.5:5555 device\n\n") << ipport
+                                            << false;
     }
 
     void devicelisted()
     {
         QFETCH(QString, output);
+        QFETCH(QString, address);
         QFETCH(bool, listed);
-        QCOMPARE(adbcommands::devicelisted(output), listed);
+        QCOMPARE(adbcommands::devicelisted(output, address), listed);
     }
 };
 
