@@ -5,11 +5,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 runs="${1:-10}"
-"$root/scripts/setup.sh"
-for package in libx11-dev libxtst-dev; do
-    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
-        DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "$package"
-done
+"$root/scripts/setup.sh" bench
 cmake -S "$root" -B "$root/build/bench" -DCMAKE_BUILD_TYPE=Release -DTARVEX_X11_TESTS=OFF >/dev/null
 cmake --build "$root/build/bench" -j"$(nproc)" --target tarvex fakeadb
 cmake -S "$root/bench" -B "$root/build/bench-tools" -DCMAKE_BUILD_TYPE=Release >/dev/null

@@ -1,21 +1,45 @@
 #!/usr/bin/env bash
-# Installs, from Debian's packages and only when missing, everything Tarvex needs to build, run and test,
-# and Debian's adb and fastboot themselves. Safe to run again.
+# Installs, from Debian's packages and only when missing, what the named groups need. Safe to run again.
+#   scripts/setup.sh [group ...]    (default: run)
+#     run    build and run Tarvex: compiler, CMake, Qt 6, nlohmann-json, the Japanese fonts, Qt's own
+#            Japanese translations, and Debian's adb and fastboot
+#     test   run, plus what the test suites use: Xvfb, xdotool, ImageMagick, Python, desktop-file-utils
+#     bench  test, plus the X11 headers of the benchmark's probe tools
 set -euo pipefail
 
-packages=(
-    cmake g++ make pkg-config
-    qt6-base-dev qt6-base-dev-tools libgl-dev nlohmann-json3-dev
-    fonts-noto-cjk fonts-noto-core
-    xvfb xauth xdotool x11-utils imagemagick
-    adb fastboot
-    python3
-)
+packages=()
+add_group() {
+    case "$1" in
+        run)
+            packages+=(
+                cmake g++ make
+                qt6-base-dev qt6-base-dev-tools libgl-dev nlohmann-json3-dev
+                fonts-noto-cjk fonts-noto-core qt6-translations-l10n
+                adb fastboot
+            ) ;;
+        test)
+            add_group run
+            packages+=(
+                xvfb xauth xdotool x11-utils imagemagick
+                python3 desktop-file-utils
+            ) ;;
+        bench)
+            add_group test
+            packages+=(libx11-dev libxtst-dev) ;;
+        *)
+            echo "setup: unknown group \"$1\" (known: run, test, bench)" >&2
+            exit 2 ;;
+    esac
+}
+[ $# -eq 0 ] && set -- run
+for group in "$@"; do
+    add_group "$group"
+done
 
 missing=()
 for package in "${packages[@]}"; do
     if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
-        missing+=("$package")
+        [[ " ${missing[*]} " == *" $package "* ]] || missing+=("$package")
     fi
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
@@ -23,8 +47,13 @@ done
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
 export DEBIAN_FRONTEND=noninteractive
+# A fresh system (a new container, a bootstrapped root) has no package lists yet: fetch them first.
+if ! compgen -G '/var/lib/apt/lists/*_Packages*' >/dev/null; then
+    echo "setup: no package lists yet, fetching them"
+    $sudo apt-get update
+fi
 echo "setup: installing ${missing[*]}"
-# The package lists of a fresh machine may be stale or empty: refresh them once when an install fails.
+# Lists that are merely stale name files the mirror no longer has: refresh them once and try again.
 if ! $sudo apt-get install -y --no-install-recommends "${missing[@]}"; then
     $sudo apt-get update
     $sudo apt-get install -y --no-install-recommends "${missing[@]}"
