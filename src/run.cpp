@@ -3,7 +3,9 @@
 #include "classic/classic.h"
 #include "myfunction/presence.h"
 #include "newgui/newgui.h"
+#include "platform/GraphicalSession.h"
 #include "platform/Json.h"
+#include "platform/QtTranslations.h"
 #include "platform/WidgetDialogs.h"
 #include "platform/Workers.h"
 
@@ -11,7 +13,9 @@
 #include <QFile>
 #include <QWidget>
 
+#include <cstdio>
 #include <memory>
+#include <optional>
 
 namespace tarvex::run {
 
@@ -36,7 +40,14 @@ FrontEnd choosefrontend()
 
 int run(int &argc, char **argv)
 {
+    if (platform::GraphicalSession::certainlyMissing(platform::GraphicalSession::current(argc, argv))) {
+        std::fprintf(stderr, "%s\n", platform::GraphicalSession::message);
+        return 1;
+    }
+    std::optional<platform::GraphicalSession::Guard> noDisplay(std::in_place);
     QApplication app(argc, argv);
+    noDisplay.reset();
+    platform::QtTranslations::install(app);
     platform::WidgetDialogs dialogs;
     platform::setDialogs(&dialogs);
     // Once the loop has ended nobody answers a worker's request for a box: it must return at once.
