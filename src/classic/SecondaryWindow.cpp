@@ -2,6 +2,7 @@
 
 #include "classic/MainWindow.h"
 #include "classic/widgets.h"
+#include "platform/Dialogs.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -30,12 +31,15 @@ QWidget *SecondaryWindow::pressbutton(const QString &name, const QString &text, 
 {
     QPushButton *button = widgets::button(this, name, text, 20);
     // QPushButton::pressed follows the left mouse button only.
-    connect(button, &QPushButton::pressed, this, [button = QPointer<QPushButton>(button), action = std::move(action)] {
-        action();
-        // A box opened by the action took the release of the mouse button: let the button rise again.
-        if (button && !(QGuiApplication::mouseButtons() & Qt::LeftButton))
-            button->setDown(false);
-    });
+    connect(button, &QPushButton::pressed, this,
+            [this, button = QPointer<QPushButton>(button), action = std::move(action)] {
+                // The action's boxes, and those of the workers it starts, are centred over this window.
+                const platform::Dialogs::AskingWindow asking(this);
+                action();
+                // A box opened by the action took the release of the mouse button: let the button rise again.
+                if (button && !(QGuiApplication::mouseButtons() & Qt::LeftButton))
+                    button->setDown(false);
+            });
     return button;
 }
 
@@ -43,6 +47,7 @@ void SecondaryWindow::closeEvent(QCloseEvent *event)
 {
     // The close function decides; it destroys the window itself when it agrees.
     event->ignore();
+    const platform::Dialogs::AskingWindow asking(this);
     m_closerequest();
 }
 

@@ -13,6 +13,7 @@
 #include "myfunction/iconpath.h"
 #include "myfunction/presence.h"
 #include "myvariable/myvariable.h"
+#include "platform/Dialogs.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -51,6 +52,7 @@ std::unique_ptr<QWidget> startup()
 std::unique_ptr<QWidget> startup(const QSize &screen)
 {
     std::unique_ptr<MainWindow> window = createwindow(screen);
+    platform::dialogs().setMainWindow(window.get());
     if (!myfunction::adbcheck())
         return nullptr; // its box and the download page have been shown; nothing is built
     buildgroups(*window);

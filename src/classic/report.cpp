@@ -2,6 +2,7 @@
 
 #include "classic/HistoryPanel.h"
 #include "classic/MainWindow.h"
+#include "myvariable/myvariable.h"
 #include "platform/Dialogs.h"
 
 #include <QCoreApplication>
@@ -62,7 +63,7 @@ void addlog(const QString &text)
 
 bool msgbox_askyesno(const QString &text)
 {
-    return platform::dialogs().askYesNo(text);
+    return platform::dialogs().askYesNo(myvariable::appname, text);
 }
 
 void setbuttonsenabled(const QList<Button> &buttons, bool enabled)

@@ -12,6 +12,7 @@
 #include "newgui/look.h"
 #include "newgui/panels.h"
 #include "newgui/state.h"
+#include "platform/Dialogs.h"
 #include "platform/ProcessRunner.h"
 
 #include <QApplication>
@@ -48,6 +49,7 @@ std::unique_ptr<QWidget> startup()
     look::usejapanesefallback();
     auto window = std::make_unique<MainWindow>();
     setmaingui(window.get());
+    platform::dialogs().setMainWindow(window.get());
     seticon();
     const QString name = myvariable::appname;
     const QString version = myvariable::appversiontext();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QUrl>
 
@@ -13,6 +14,7 @@ namespace tarvex::platform {
 // The public calls may come from any thread: from a worker they are carried out on the thread that owns
 // this object (the GUI thread), in the order asked, and the worker waits for the answer. Once closing is
 // set (the event loop has ended) every request returns its dismissed value at once and shows nothing.
+// Each box is centred over the window that asked for it (see AskingWindow); the caller gives its title.
 class Dialogs : public QObject
 {
 public:
@@ -26,15 +28,33 @@ public:
         QString directory;
     };
 
+    // While one lives, the boxes asked on its thread, and by the workers started there meanwhile, belong to
+    // this window. A box asked with none belongs to the main window.
+    class AskingWindow
+    {
+    public:
+        explicit AskingWindow(QPointer<QObject> window);
+        ~AskingWindow();
+        AskingWindow(const AskingWindow &) = delete;
+        AskingWindow &operator=(const AskingWindow &) = delete;
+        // This thread's asking window; null when none is set.
+        static QPointer<QObject> current();
+
+    private:
+        QPointer<QObject> m_previous;
+    };
+    // GUI thread only: the front-end's main window.
+    void setMainWindow(QObject *window);
+
     ~Dialogs() override;
 
-    void info(const QString &text);
-    void warning(const QString &text);
-    void error(const QString &text);
+    void info(const QString &title, const QString &text);
+    void warning(const QString &title, const QString &text);
+    void error(const QString &title, const QString &text);
     // Retry/cancel question with the warning icon: only Retry consents.
-    bool askRetry(const QString &text);
+    bool askRetry(const QString &title, const QString &text);
     // Yes/no question: only Yes consents.
-    bool askYesNo(const QString &text);
+    bool askYesNo(const QString &title, const QString &text);
     // An empty text when the dialog is cancelled.
     QString openFile(const FileRequest &request);
     // Hands the address to the browser and returns without waiting.
@@ -44,15 +64,17 @@ public:
     bool closing() const;
 
 protected:
-    virtual void showMessage(Kind kind, const QString &title, const QString &text) = 0;
-    virtual bool askQuestion(Kind kind, const QString &title, const QString &text) = 0;
-    virtual QString chooseFile(const FileRequest &request) = 0;
+    // On the GUI thread; window is the asking window, null when it is gone or unknown.
+    virtual void showMessage(Kind kind, const QString &title, const QString &text, QObject *window) = 0;
+    virtual bool askQuestion(Kind kind, const QString &title, const QString &text, QObject *window) = 0;
+    virtual QString chooseFile(const FileRequest &request, QObject *window) = 0;
     virtual void browse(const QUrl &url) = 0;
 
 private:
-    template <typename R> R onGuiThread(R dismissed, const std::function<R()> &show);
+    template <typename R> R onGuiThread(R dismissed, const std::function<R(QObject *window)> &show);
 
     std::atomic<bool> m_closing{false};
+    QPointer<QObject> m_mainWindow;
 };
 
 // The one seam through which the program reaches its dialogs; tests install a scripted double.

@@ -7,9 +7,23 @@
 
 namespace tarvex::platform {
 
-void WidgetDialogs::showMessage(Kind kind, const QString &title, const QString &text)
+namespace {
+
+// A box is centred over its parent's window. The asking window while it is shown; else (at start, before
+// any window is shown) whatever window is active, or none, which centres the box on the screen.
+QWidget *parentfor(QObject *asking)
 {
-    QWidget *parent = QApplication::activeWindow();
+    auto *widget = qobject_cast<QWidget *>(asking);
+    if (widget && widget->window()->isVisible())
+        return widget->window();
+    return QApplication::activeWindow();
+}
+
+} // namespace
+
+void WidgetDialogs::showMessage(Kind kind, const QString &title, const QString &text, QObject *window)
+{
+    QWidget *parent = parentfor(window);
     switch (kind) {
     case Kind::Warning:
         QMessageBox::warning(parent, title, text);
@@ -23,19 +37,19 @@ void WidgetDialogs::showMessage(Kind kind, const QString &title, const QString &
     }
 }
 
-bool WidgetDialogs::askQuestion(Kind kind, const QString &title, const QString &text)
+bool WidgetDialogs::askQuestion(Kind kind, const QString &title, const QString &text, QObject *window)
 {
-    QWidget *parent = QApplication::activeWindow();
+    QWidget *parent = parentfor(window);
     if (kind == Kind::YesNo)
         return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
     return QMessageBox::warning(parent, title, text, QMessageBox::Retry | QMessageBox::Cancel, QMessageBox::Retry) ==
            QMessageBox::Retry;
 }
 
-QString WidgetDialogs::chooseFile(const FileRequest &request)
+QString WidgetDialogs::chooseFile(const FileRequest &request, QObject *window)
 {
     const QString filter = request.filterName + QStringLiteral(" (") + request.filterPattern + QLatin1Char(')');
-    return QFileDialog::getOpenFileName(QApplication::activeWindow(), request.title, request.directory, filter);
+    return QFileDialog::getOpenFileName(parentfor(window), request.title, request.directory, filter);
 }
 
 void WidgetDialogs::browse(const QUrl &url)

@@ -10,9 +10,9 @@ namespace tarvex::platform {
 class WidgetDialogs : public Dialogs
 {
 protected:
-    void showMessage(Kind kind, const QString &title, const QString &text) override;
-    bool askQuestion(Kind kind, const QString &title, const QString &text) override;
-    QString chooseFile(const FileRequest &request) override;
+    void showMessage(Kind kind, const QString &title, const QString &text, QObject *window) override;
+    bool askQuestion(Kind kind, const QString &title, const QString &text, QObject *window) override;
+    QString chooseFile(const FileRequest &request, QObject *window) override;
     void browse(const QUrl &url) override;
 };
 

@@ -1,5 +1,7 @@
 #include "platform/Workers.h"
 
+#include "platform/Dialogs.h"
+
 #include <QCoreApplication>
 #include <QThread>
 
@@ -23,7 +25,9 @@ void forget(QThread *thread)
 void start(const QString &name, std::function<void()> body)
 {
     ++alive;
-    QThread *thread = QThread::create([body = std::move(body)] {
+    // The worker's boxes belong to the window whose handler started it.
+    QThread *thread = QThread::create([body = std::move(body), asker = Dialogs::AskingWindow::current()] {
+        const Dialogs::AskingWindow asking(asker);
         body();
         --alive;
     });

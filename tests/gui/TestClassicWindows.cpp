@@ -396,6 +396,59 @@ private slots:
         VERIFY_DIALOGS_DONE(session.dialogs);
     }
 
+    // Each box belongs to the window whose handler asked for it (a worker's, to the window whose handler
+    // started it), so it is centred over that window whichever window has the focus.
+    void boxesBelongToTheAskingWindow()
+    {
+        Session session;
+        QVERIFY(session.start());
+        session.dialogs.dismiss();
+        session.click(QStringLiteral("connect_button")); // handler: the entry is empty
+        session.fakes.deviceListed(false);
+        session.address()->setText(QStringLiteral("10.0.0.1"));
+        session.dialogs.dismiss();
+        session.click(QStringLiteral("connect_button")); // worker: the connect failed
+        QVERIFY(session.idle());
+
+        session.trigger(QStringLiteral("fastbootgui_action"));
+        session.fakes.answer(QStringLiteral("fastboot"), {QStringLiteral("devices")}, 0, QByteArray());
+        session.dialogs.dismiss();
+        press(session.find(QStringLiteral("fastbootgui"))
+                  ->findChild<QPushButton *>(QStringLiteral("boot_android_button")));
+        press(session.find(QStringLiteral("fastbootgui"))
+                  ->findChild<QPushButton *>(QStringLiteral("installrecoverygui_button")));
+        QWidget *recovery = session.find(QStringLiteral("installrecoverygui"));
+        const QString image = session.file(QStringLiteral("r.img"));
+        session.fakes.answer(QStringLiteral("fastboot"), {QStringLiteral("devices")}, 0, fastbootDevice);
+        session.fakes.answer(QStringLiteral("fastboot"), {QStringLiteral("flash"), QStringLiteral("recovery"), image},
+                             1);
+        session.dialogs.choose(image);
+        session.dialogs.dismiss();
+        press(recovery->findChild<QPushButton *>(QStringLiteral("select_button")));
+        QApplication::setActiveWindow(session.window.get()); // the focus elsewhere when the worker asks
+        press(recovery->findChild<QPushButton *>(QStringLiteral("install_button")));
+        QVERIFY(session.idle());
+
+        session.trigger(QStringLiteral("settinggui_action"));
+        session.dialogs.answer(true);
+        session.find(QStringLiteral("settinggui"))->close();
+
+        QStringList windows;
+        for (const auto &request : session.dialogs.requests())
+            windows << (request.window ? request.window->objectName() : QStringLiteral("(none)"));
+        QCOMPARE(
+            session.dialogs.log(),
+            QStringList({QStringLiteral("warning:アドレスを入力してください"),
+                         QStringLiteral("error:接続できませんでした"),
+                         QStringLiteral("error:ブートローダが起動されていません。起動してから再度実行してください。"),
+                         QStringLiteral("file:ファイルを選択"), QStringLiteral("error:書き込みに失敗しました"),
+                         QStringLiteral("yesno:保存されません。よろしいですか？")}));
+        QCOMPARE(windows, QStringList({QStringLiteral("classicmain"), QStringLiteral("classicmain"),
+                                       QStringLiteral("fastbootgui"), QStringLiteral("installrecoverygui"),
+                                       QStringLiteral("installrecoverygui"), QStringLiteral("settinggui")}));
+        VERIFY_DIALOGS_DONE(session.dialogs);
+    }
+
     void aboutWindow()
     {
         Session session;

@@ -172,6 +172,8 @@ private slots:
         QCOMPARE(entry(QStringLiteral("connectpanel"), QStringLiteral("ipaddress"))->text(), QString());
         QCOMPARE(session.dialogs.log(), QStringList({QStringLiteral("info: 192.168.1.20:5555に接続しました"),
                                                      QStringLiteral("info:切断しました")}));
+        for (const ScriptedDialogs::Request &request : session.dialogs.requests()) // the worker's and the handler's
+            QCOMPARE(request.window, session.window.get());
         VERIFY_DIALOGS_DONE(session.dialogs);
     }
 

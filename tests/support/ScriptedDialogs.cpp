@@ -78,22 +78,23 @@ ScriptedDialogs::Answer ScriptedDialogs::take(Slot slot, const Request &request)
     return answer;
 }
 
-void ScriptedDialogs::showMessage(Kind kind, const QString &title, const QString &text)
+void ScriptedDialogs::showMessage(Kind kind, const QString &title, const QString &text, QObject *window)
 {
-    take(Slot::Message, {kind, title, text, {}, {}, int(tarvex::myvariable::get_log().size())});
+    take(Slot::Message, {kind, title, text, {}, {}, int(tarvex::myvariable::get_log().size()), window});
 }
 
-bool ScriptedDialogs::askQuestion(Kind kind, const QString &title, const QString &text)
+bool ScriptedDialogs::askQuestion(Kind kind, const QString &title, const QString &text, QObject *window)
 {
-    return take(Slot::Question, {kind, title, text, {}, {}, int(tarvex::myvariable::get_log().size())}).consent;
+    return take(Slot::Question, {kind, title, text, {}, {}, int(tarvex::myvariable::get_log().size()), window}).consent;
 }
 
-QString ScriptedDialogs::chooseFile(const FileRequest &request)
+QString ScriptedDialogs::chooseFile(const FileRequest &request, QObject *window)
 {
-    return take(Slot::File, {Kind::OpenFile, {}, {}, request, {}, int(tarvex::myvariable::get_log().size())}).path;
+    return take(Slot::File, {Kind::OpenFile, {}, {}, request, {}, int(tarvex::myvariable::get_log().size()), window})
+        .path;
 }
 
 void ScriptedDialogs::browse(const QUrl &url)
 {
-    m_requests.append({Kind::OpenUrl, {}, {}, {}, url, int(tarvex::myvariable::get_log().size())});
+    m_requests.append({Kind::OpenUrl, {}, {}, {}, url, int(tarvex::myvariable::get_log().size()), {}});
 }

@@ -21,6 +21,7 @@ public:
         FileRequest file;
         QUrl url;
         int logSize = 0; // entries in the shared history when the box was shown
+        QPointer<QObject> window; // the asking window
     };
     using During = std::function<void(const Request &)>;
 
@@ -42,9 +43,9 @@ public:
     static QString kindName(Kind kind);
 
 protected:
-    void showMessage(Kind kind, const QString &title, const QString &text) override;
-    bool askQuestion(Kind kind, const QString &title, const QString &text) override;
-    QString chooseFile(const FileRequest &request) override;
+    void showMessage(Kind kind, const QString &title, const QString &text, QObject *window) override;
+    bool askQuestion(Kind kind, const QString &title, const QString &text, QObject *window) override;
+    QString chooseFile(const FileRequest &request, QObject *window) override;
     void browse(const QUrl &url) override;
 
 private:

@@ -47,7 +47,7 @@ private slots:
             step = 1;
             retry = myfunction::msgbox_askretrycancel(QStringLiteral("r"));
             step = 2;
-            yes = platform::dialogs().askYesNo(QStringLiteral("y"));
+            yes = platform::dialogs().askYesNo(QStringLiteral("caller's title"), QStringLiteral("y"));
             step = 3;
             path = platform::dialogs().openFile({QStringLiteral("ファイルを選択"), QStringLiteral("apk file"),
                                                  QStringLiteral("*.apk"), QStringLiteral("./")});
@@ -61,9 +61,10 @@ private slots:
         QCOMPARE(path, QStringLiteral("/tmp/a b.apk"));
         QCOMPARE(dialogs.log(), QStringList({QStringLiteral("error:e"), QStringLiteral("retry:r"),
                                              QStringLiteral("yesno:y"), QStringLiteral("file:ファイルを選択")}));
-        for (const auto &request : dialogs.requests())
-            if (request.kind != Kind::OpenFile)
-                QCOMPARE(request.title, QStringLiteral("Tarvex"));
+        // The message-box functions title their boxes appname; a direct request carries its caller's title.
+        QCOMPARE(dialogs.requests().at(0).title, QStringLiteral("Tarvex"));
+        QCOMPARE(dialogs.requests().at(1).title, QStringLiteral("Tarvex"));
+        QCOMPARE(dialogs.requests().at(2).title, QStringLiteral("caller's title"));
         VERIFY_DIALOGS_DONE(dialogs);
     }
 

@@ -1,0 +1,133 @@
+#include "TestInit.h"
+#include "platform/WidgetDialogs.h"
+#include "platform/Workers.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
+#include <atomic>
+#include <memory>
+
+using namespace tarvex;
+using platform::Dialogs;
+
+namespace {
+
+enum class Ask { Info, Error, Retry, YesNo, File };
+
+// Whatever a user would do to the box once it is up: dismiss it without consenting.
+void ask(Ask what)
+{
+    Dialogs &dialogs = platform::dialogs();
+    switch (what) {
+    case Ask::Info:
+        dialogs.info(QStringLiteral("Tarvex"), QStringLiteral("情報"));
+        break;
+    case Ask::Error:
+        dialogs.error(QStringLiteral("Tarvex"), QStringLiteral("エラー"));
+        break;
+    case Ask::Retry:
+        dialogs.askRetry(QStringLiteral("Tarvex"), QStringLiteral("再試行"));
+        break;
+    case Ask::YesNo:
+        dialogs.askYesNo(QStringLiteral("Tarvex"), QStringLiteral("はい/いいえ"));
+        break;
+    case Ask::File:
+        dialogs.openFile({QStringLiteral("ファイルを選択"), QStringLiteral("apk file"), QStringLiteral("*.apk"),
+                          QDir::tempPath()});
+        break;
+    }
+}
+
+QWidget *window(const QString &name, const QRect &geometry)
+{
+    auto *widget = new QWidget;
+    widget->setObjectName(name);
+    widget->setGeometry(geometry);
+    widget->show();
+    return widget;
+}
+
+} // namespace
+
+// The real boxes are centred over the window that asked for them, whichever window has the focus.
+class TestWidgetDialogs : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { failOnThreadWarnings(); }
+
+    void boxIsCentredOverTheAskingWindow_data()
+    {
+        QTest::addColumn<Ask>("what");
+        QTest::addColumn<bool>("fromWorker");
+        QTest::addColumn<bool>("secondary"); // asked while a secondary window's handler runs
+        QTest::newRow("info, GUI thread") << Ask::Info << false << false;
+        QTest::newRow("error, worker") << Ask::Error << true << false;
+        QTest::newRow("retry question, worker") << Ask::Retry << true << false;
+        QTest::newRow("yes/no question, GUI thread") << Ask::YesNo << false << false;
+        QTest::newRow("file dialog, GUI thread") << Ask::File << false << false;
+        QTest::newRow("file dialog, worker") << Ask::File << true << false;
+        QTest::newRow("secondary window's handler") << Ask::YesNo << false << true;
+        QTest::newRow("worker started by a secondary window's handler") << Ask::Info << true << true;
+    }
+
+    void boxIsCentredOverTheAskingWindow()
+    {
+        QFETCH(Ask, what);
+        QFETCH(bool, fromWorker);
+        QFETCH(bool, secondary);
+        platform::WidgetDialogs dialogs;
+        platform::setDialogs(&dialogs);
+        const std::unique_ptr<QWidget> mainwindow(window(QStringLiteral("main"), {250, 40, 300, 500}));
+        const std::unique_ptr<QWidget> other(window(QStringLiteral("other"), {140, 400, 520, 180}));
+        const std::unique_ptr<QWidget> focus(window(QStringLiteral("focus"), {700, 10, 90, 60}));
+        dialogs.setMainWindow(mainwindow.get());
+        focus->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), focus.get());
+        QWidget *asking = secondary ? other.get() : mainwindow.get();
+
+        QRect boxGeometry;
+        QTimer watcher;
+        QObject::connect(&watcher, &QTimer::timeout, &watcher, [&] {
+            auto *box = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            boxGeometry = box->frameGeometry();
+            box->reject();
+        });
+        watcher.start(10);
+
+        std::unique_ptr<Dialogs::AskingWindow> scope;
+        if (secondary)
+            scope = std::make_unique<Dialogs::AskingWindow>(other.get());
+        if (fromWorker) {
+            std::atomic<bool> done{false};
+            platform::Workers::start(QStringLiteral("asker"), [&] {
+                ask(what);
+                done = true;
+            });
+            scope.reset(); // the worker keeps the window it was started for
+            QTRY_VERIFY(done.load());
+        } else {
+            ask(what);
+        }
+
+        QVERIFY(boxGeometry.isValid());
+        const QPoint offset = boxGeometry.center() - asking->frameGeometry().center();
+        QVERIFY2(offset.manhattanLength() <= 2,
+                 qPrintable(QStringLiteral("box centred %1,%2 away from %3")
+                                .arg(offset.x())
+                                .arg(offset.y())
+                                .arg(asking->objectName())));
+        platform::Workers::drain();
+        platform::setDialogs(nullptr);
+    }
+};
+
+QTEST_MAIN(TestWidgetDialogs)
+#include "TestWidgetDialogs.moc"
