@@ -81,8 +81,8 @@ private slots:
         WidgetDialogs dialogs;
         bool consent = true;
         const Seen seen = readModal([&] {
-            consent = yesNo ? dialogs.askYesNo(QStringLiteral("終了しますか?"))
-                            : dialogs.askRetry(QStringLiteral("本当によろしいですか？"));
+            consent = yesNo ? dialogs.askYesNo(QStringLiteral("Tarvex"), QStringLiteral("終了しますか?"))
+                            : dialogs.askRetry(QStringLiteral("Tarvex"), QStringLiteral("本当によろしいですか？"));
         });
         QCOMPARE(seen.buttons, expected);
         QVERIFY(!consent); // closed without an answer: no consent
