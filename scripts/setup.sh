@@ -3,7 +3,8 @@
 #   scripts/setup.sh [group ...]    (default: run)
 #     run    build and run Tarvex: compiler, CMake, Qt 6, nlohmann-json, the Japanese fonts, Qt's own
 #            Japanese translations, and Debian's adb and fastboot
-#     test   run, plus what the test suites use: Xvfb, xdotool, ImageMagick, Python, desktop-file-utils
+#     test   run, plus what the test suites use (Xvfb, xdotool, ImageMagick, Python, desktop-file-utils)
+#            and what packaging uses (dpkg-dev for the library dependencies of the .deb)
 #     bench  test, plus the X11 headers of the benchmark's probe tools
 set -euo pipefail
 
@@ -21,7 +22,7 @@ add_group() {
             add_group run
             packages+=(
                 xvfb xauth xdotool x11-utils imagemagick
-                python3 desktop-file-utils
+                python3 desktop-file-utils dpkg-dev
             ) ;;
         bench)
             add_group test
