@@ -42,18 +42,24 @@ void build(SecondaryWindow &settings)
 {
     const auto record = getconfigjson();
     auto *layout = new QVBoxLayout(&settings);
-    layout->setContentsMargins(2, 0, 2, 0);
+    // 480x200 was laid out for fonts with shorter lines than the Japanese faces installed here: the margins are
+    // small, the button keeps a few pixels above the bottom edge, and when lines are taller still the title
+    // gives up its leading (down to its glyphs) before anything is cut.
+    layout->setContentsMargins(2, 0, 2, 3);
     layout->setSpacing(0);
     QLabel *title = widgets::titlelabel(&settings, QStringLiteral("設定"));
     title->setFont(widgets::titlefont(QStringLiteral("MS ゴシック"), false));
+    const int glyphs = title->fontMetrics().tightBoundingRect(title->text()).height();
+    title->setMinimumHeight(glyphs + 2 * 3); // the grooved border and a pixel of air above and below
+    title->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     layout->addWidget(title);
     for (const SettingRow &row : settingrows()) {
         auto *check = new QCheckBox(row.text, &settings);
         check->setObjectName(row.name);
         check->setChecked(myfunction::settingtrue(record, row.key));
-        layout->addSpacing(4);
+        layout->addSpacing(2);
         layout->addWidget(check, 0, Qt::AlignHCenter);
-        layout->addSpacing(4);
+        layout->addSpacing(2);
     }
     layout->addStretch();
     layout->addWidget(settings.pressbutton(QStringLiteral("save_button"), QStringLiteral("保存"), settinggui_save), 0,

@@ -3,8 +3,10 @@
 #include "myfunction/config.h"
 #include "myfunction/devicecheck.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QDir>
+#include <QLayout>
 
 using namespace classictest;
 
@@ -84,6 +86,83 @@ private slots:
         open();
         QVERIFY(session.find(name) && session.find(name)->isVisible());
         VERIFY_DIALOGS_DONE(session.dialogs);
+    }
+
+    // What the user reads and presses lies whole inside its window, drawn with the Japanese face installed here
+    // (its lines are taller than those the layout was made for).
+    void controlsAreWhole_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("settings") << "settinggui";
+        QTest::newRow("recovery") << "installrecoverygui";
+        QTest::newRow("about") << "aboutgui";
+    }
+
+    void controlsAreWhole()
+    {
+        QFETCH(QString, name);
+        Session session;
+        QVERIFY(session.start());
+        if (name == QLatin1String("installrecoverygui")) {
+            tarvex::classic::fastbootgui();
+            press(session.find<QPushButton>(QStringLiteral("installrecoverygui_button")));
+        } else {
+            session.trigger(name + QStringLiteral("_action"));
+        }
+        QWidget *window = session.find(name);
+        QVERIFY(window);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        for (QWidget *control : window->findChildren<QWidget *>()) {
+            if (!control->isVisible() || !(qobject_cast<QAbstractButton *>(control) || qobject_cast<QLabel *>(control)))
+                continue;
+            const QRect area(control->mapTo(window, QPoint(0, 0)), control->size());
+            QVERIFY2(window->rect().contains(area),
+                     qPrintable(QStringLiteral("%1 \"%2\" at %3,%4 %5x%6 is cut by the %7x%8 window")
+                                    .arg(control->objectName(), control->property("text").toString())
+                                    .arg(area.x())
+                                    .arg(area.y())
+                                    .arg(area.width())
+                                    .arg(area.height())
+                                    .arg(window->width())
+                                    .arg(window->height())));
+        }
+    }
+
+    // The settings window keeps its 480x200 and its order (title, four check boxes, "保存" at the bottom); with
+    // the installed Japanese face, and with lines taller still, "保存" stays whole, clear of the bottom edge,
+    // nothing overlaps, and the title keeps its glyphs.
+    void settingsFitTheirWindow_data()
+    {
+        QTest::addColumn<int>("pointSize");
+        QTest::newRow("the layout's 9 points") << 9;
+        QTest::newRow("taller lines, 11 points") << 11;
+    }
+
+    void settingsFitTheirWindow()
+    {
+        QFETCH(int, pointSize);
+        Session session;
+        QVERIFY(session.start());
+        session.trigger(QStringLiteral("settinggui_action"));
+        QWidget *window = session.find(QStringLiteral("settinggui"));
+        QFont font = window->font();
+        font.setPointSize(pointSize);
+        window->setFont(font);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        window->layout()->activate();
+        QCOMPARE(window->size(), QSize(480, 200));
+
+        auto *title = window->findChild<QLabel *>();
+        QList<QWidget *> column{title};
+        for (QCheckBox *box : window->findChildren<QCheckBox *>())
+            column << box;
+        column << window->findChild<QPushButton *>(QStringLiteral("save_button"));
+        for (qsizetype i = 1; i < column.size(); ++i)
+            QVERIFY2(column[i - 1]->geometry().bottom() < column[i]->y(), qPrintable(column[i]->objectName()));
+        const QRect save = column.last()->geometry();
+        QVERIFY2(save.bottom() < window->height() - 2, qPrintable(QStringLiteral("保存 ends at %1").arg(save.bottom())));
+        QCOMPARE(save.height(), column.last()->sizeHint().height());
+        QVERIFY(title->height() >= title->fontMetrics().tightBoundingRect(title->text()).height());
     }
 
     void settingsWindowShowsTheFile()
