@@ -53,18 +53,20 @@ int run(int &argc, char **argv)
     // Once the loop has ended nobody answers a worker's request for a box: it must return at once.
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &dialogs, [&dialogs] { dialogs.setClosing(true); });
 
-    std::unique_ptr<QWidget> window =
-        choosefrontend() == FrontEnd::New ? newgui::startup() : classic::startup();
+    std::unique_ptr<QWidget> window;
+    // Declared after the window, so destroyed before it: its drain still delivers what workers ask of the
+    // window, and ends any command that hangs past the grace.
+    platform::Workers workers;
+    platform::setWorkers(&workers);
+
+    window = choosefrontend() == FrontEnd::New ? newgui::startup() : classic::startup();
     int code = 0;
     if (window)
         code = QApplication::exec();
     dialogs.setClosing(true);
     // The exits have cleared the presence flags; a presence worker must not keep the process alive.
     myfunction::stoppresence();
-    platform::Workers::drain();
-    window.reset();
-    platform::setDialogs(nullptr);
-    return code;
+    return code; // the workers drain here, then the window and the dialogs go
 }
 
 } // namespace tarvex::run

@@ -52,8 +52,11 @@ int main(int argc, char **argv)
     const QDir out(QString::fromLocal8Bit(argv[1]));
     tarvex::platform::WidgetDialogs dialogs;
     tarvex::platform::setDialogs(&dialogs);
+    std::unique_ptr<QWidget> main;
+    tarvex::platform::Workers workers; // drained before the window goes
+    tarvex::platform::setWorkers(&workers);
 
-    std::unique_ptr<QWidget> main = tarvex::classic::startup();
+    main = tarvex::classic::startup();
     if (!main)
         return 1;
     // A history entry of the kind a connect adds.
@@ -82,8 +85,5 @@ int main(int argc, char **argv)
         ok = save(window, out.filePath(QLatin1String(shot.file))) && ok;
     }
     dialogs.setClosing(true);
-    tarvex::platform::Workers::drain();
-    main.reset();
-    tarvex::platform::setDialogs(nullptr);
     return ok ? 0 : 1;
 }

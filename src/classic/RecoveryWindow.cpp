@@ -92,7 +92,7 @@ void nowinstallrecovery()
     }
     changestatus(QStringLiteral("リカバリを書き込み中"));
     // The worker is given the path chosen now; the selection itself belongs to the GUI thread.
-    platform::Workers::start(QStringLiteral("flashrecovery"), [path = *image] { flashrecovery(path); });
+    platform::workers().start(QStringLiteral("flashrecovery"), [path = *image] { flashrecovery(path); });
 }
 
 void flashrecovery(const QString &image)

@@ -48,7 +48,7 @@ void connectandroid(const QLineEdit &address)
         return;
     changestatus(QStringLiteral("接続中"));
     setbuttonsenabled(connectionbuttons, false);
-    platform::Workers::start(QStringLiteral("connect"), [text = address.text()] { connect(text); });
+    platform::workers().start(QStringLiteral("connect"), [text = address.text()] { connect(text); });
 }
 
 void connect(const QString &address)
@@ -83,7 +83,7 @@ void reconnectandroid(const QLineEdit &address)
     changestatus(QStringLiteral("再接続中"));
     set_androidstatus(false);
     setbuttonsenabled(reconnectbuttons, false);
-    platform::Workers::start(QStringLiteral("reconnect"), [text = address.text()] { reconnect(text); });
+    platform::workers().start(QStringLiteral("reconnect"), [text = address.text()] { reconnect(text); });
 }
 
 void reconnect(const QString &address)

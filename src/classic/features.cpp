@@ -74,7 +74,7 @@ void installapp()
     if (path.isEmpty())
         return;
     changestatus(QStringLiteral("インストール中"));
-    platform::Workers::start(QStringLiteral("nowinstallapp"), [path] { nowinstallapp(path); });
+    platform::workers().start(QStringLiteral("nowinstallapp"), [path] { nowinstallapp(path); });
     setbuttonsenabled({Button::apk_button}, false);
 }
 
@@ -100,7 +100,7 @@ void pushfile()
     if (path.isEmpty())
         return;
     changestatus(QStringLiteral("転送中"));
-    platform::Workers::start(QStringLiteral("nowpushfile"), [path] { nowpushfile(path); });
+    platform::workers().start(QStringLiteral("nowpushfile"), [path] { nowpushfile(path); });
     setbuttonsenabled({Button::pushfile_button}, false);
 }
 
@@ -120,7 +120,7 @@ void nonmarketapp()
         return;
     if (!msgbox_askretrycancel(QStringLiteral("androidのバージョンによって機能しない場合があります。よろしいですか？")))
         return;
-    platform::Workers::start(QStringLiteral("nownonmarketapp"), [] { nownonmarketapp(); });
+    platform::workers().start(QStringLiteral("nownonmarketapp"), [] { nownonmarketapp(); });
 }
 
 void nownonmarketapp()
@@ -135,7 +135,7 @@ void opensetting()
     if (!connected())
         return;
     changestatus(QStringLiteral("実行中"));
-    platform::Workers::start(QStringLiteral("nowopensetting"), [] { nowopensetting(); });
+    platform::workers().start(QStringLiteral("nowopensetting"), [] { nowopensetting(); });
 }
 
 void nowopensetting()

@@ -56,7 +56,7 @@ void presskey(Key key)
     }
     changestatus(QStringLiteral("実行中"));
     const KeyRow &pressed = row(key);
-    platform::Workers::start(pressed.worker, [&pressed] { nowkey(pressed); });
+    platform::workers().start(pressed.worker, [&pressed] { nowkey(pressed); });
 }
 
 } // namespace

@@ -88,7 +88,7 @@ void power(Reboot target)
         return;
     if (!power.question.isEmpty() && !msgbox_askretrycancel(power.question))
         return;
-    platform::Workers::start(power.worker, [&power] { nowpower(power); });
+    platform::workers().start(power.worker, [&power] { nowpower(power); });
     setbuttonsenabled(powerbuttons, false);
     changestatus(power.status);
 }

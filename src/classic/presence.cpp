@@ -16,8 +16,8 @@ void discordrpc()
         set_discordrpcstatus(true);
         changestatus(QStringLiteral("DiscordRPCを開始しています"));
         addlog(QStringLiteral("DiscordRPCを有効にしました"));
-        platform::Workers::start(QStringLiteral("discordrpc"),
-                                 [clientid = myfunction::discordclientid()] { startdiscordrpc(clientid); });
+        platform::workers().start(QStringLiteral("discordrpc"),
+                                  [clientid = myfunction::discordclientid()] { startdiscordrpc(clientid); });
         return;
     }
     addlog(QStringLiteral("DiscordRPCを無効にしました"));

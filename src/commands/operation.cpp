@@ -20,7 +20,7 @@ bool handlerready()
 void startworker(const QString &name, std::function<void()> worker)
 {
     myvariable::set_state_button(false);
-    platform::Workers::start(name, [worker = std::move(worker)] {
+    platform::workers().start(name, [worker = std::move(worker)] {
         worker();
         myvariable::set_state_button(true);
     });

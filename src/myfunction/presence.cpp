@@ -115,8 +115,8 @@ void publish(const PresenceOptions &options, WorkerSlot &slot)
 void discordrpc()
 {
     myvariable::add_log(QStringLiteral("DiscordRPCを有効にしました"));
-    platform::Workers::start(QStringLiteral("discordrpc"),
-                             [clientid = discordclientid()] { startdiscordrpc(clientid); });
+    platform::workers().start(QStringLiteral("discordrpc"),
+                              [clientid = discordclientid()] { startdiscordrpc(clientid); });
 }
 
 void startdiscordrpc(const QString &clientid)

@@ -4,7 +4,18 @@
 #include <QStandardPaths>
 #include <QStringDecoder>
 
+#include <atomic>
+
 namespace tarvex::platform {
+
+namespace {
+// Counts the calls of endRunning(): a run ends its child when the count has moved since it started it.
+std::atomic<quint64> endRequests{0};
+
+// A waiting run looks at endRequests this often. The wait cannot be woken from another thread, and killing
+// the child from there could hit a reused process id once the child has been reaped.
+constexpr int endCheckMs = 100;
+} // namespace
 
 QString ProcessRunner::normaliseLineEnds(QString text)
 {
@@ -39,6 +50,7 @@ CommandResult ProcessRunner::run(const Command &command)
     if (program.isEmpty())
         return result;
 
+    const quint64 ends = endRequests.load(); // before the start: an end requested meanwhile still counts
     QProcess process; // local and parentless: it belongs to the calling thread
     process.setStandardInputFile(QProcess::nullDevice());
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -46,12 +58,23 @@ CommandResult ProcessRunner::run(const Command &command)
     if (!process.waitForStarted(-1))
         return result;
     result.started = true;
-    process.waitForFinished(-1);
+    while (!process.waitForFinished(endCheckMs) && process.state() != QProcess::NotRunning) {
+        if (endRequests.load() != ends) {
+            process.kill();
+            process.waitForFinished(-1);
+            break;
+        }
+    }
     result.rawOutput = process.readAllStandardOutput();
     result.crashed = process.exitStatus() == QProcess::CrashExit;
     result.exitCode = result.crashed ? -1 : process.exitCode();
     result.output = decode(result.rawOutput, command.encoding);
     return result;
+}
+
+void ProcessRunner::endRunning()
+{
+    ++endRequests;
 }
 
 } // namespace tarvex::platform

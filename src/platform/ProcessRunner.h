@@ -36,7 +36,13 @@ struct Command
 class ProcessRunner
 {
 public:
+    // Blocks until the command has ended; called on a worker. A command ended by endRunning() gives a
+    // crashed result.
     static CommandResult run(const Command &command);
+
+    // Ends (kills) every command that runs at this moment, from any thread; the runs return soon after.
+    // Commands started later are not touched. The exit uses it once its grace for the workers has passed.
+    static void endRunning();
 
     static QString decode(const QByteArray &bytes, Encoding encoding);
     // CR LF and lone CR become a single line feed.

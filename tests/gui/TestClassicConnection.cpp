@@ -296,7 +296,7 @@ private slots:
         QCOMPARE(session.newhistory(), QStringList({QStringLiteral("切断しました")}));
         QVERIFY(!get_androidstatus());
         QCOMPARE(session.status(), QStringLiteral("待機中"));
-        QCOMPARE(tarvex::platform::Workers::running(), 0);
+        QCOMPARE(tarvex::platform::workers().running(), 0);
         VERIFY_DIALOGS_DONE(session.dialogs);
     }
 };

@@ -116,6 +116,30 @@ private slots:
         VERIFY_DIALOGS_DONE(session.dialogs);
     }
 
+    // Yes while a key's command never returns: the exit runs as usual; once the grace has passed the drain
+    // ends the command, so the program ends, and the worker's failure box is not shown.
+    void yesWhileACommandHangs()
+    {
+        Session session;
+        QVERIFY(session.start());
+        QVERIFY(session.connect());
+        const QStringList home{QStringLiteral("shell"), QStringLiteral("input"), QStringLiteral("keyevent"),
+                               QStringLiteral("3")};
+        session.fakes.hold(QStringLiteral("adb"), home, QStringLiteral("home"));
+        session.click(QStringLiteral("home_key_button"));
+        QVERIFY(QTest::qWaitFor([&] { return session.fakes.isHeld(QStringLiteral("home")); }));
+        session.dialogs.answer(true);
+        session.window->close();
+        QVERIFY(!session.window->isVisible());
+        session.dialogs.setClosing(true);
+        session.workers.drain(); // nothing releases the held command
+
+        QCOMPARE(session.workers.running(), 0);
+        QCOMPARE(session.fakes.calls(), QList<Call>({adb(home), adb({QStringLiteral("disconnect")})}));
+        QCOMPARE(session.dialogs.log(), QStringList({QStringLiteral("yesno:終了しますか?")}));
+        VERIFY_DIALOGS_DONE(session.dialogs);
+    }
+
     // Closing the main window closes an open settings window without its own question.
     void secondaryWindowsCloseWithoutTheirQuestion()
     {
@@ -153,7 +177,7 @@ private slots:
         QCOMPARE(session.newhistory(), QStringList({QStringLiteral("DiscordRPCを有効にしました"),
                                                     QStringLiteral("DiscordRPCを無効にしました")}));
         QCOMPARE(session.status(), QStringLiteral("DiscordRPCを開始しています"));
-        QCOMPARE(tarvex::platform::Workers::running(), 0);
+        QCOMPARE(tarvex::platform::workers().running(), 0);
 
         entry->trigger();
         QVERIFY(get_discordrpcstatus());
@@ -179,7 +203,7 @@ private slots:
         QVERIFY(activity.contains(member("large_text", tarvex::myfunction::discordcreditclassic())));
 
         session.trigger(QStringLiteral("discordrpc_action"));
-        QTRY_COMPARE_WITH_TIMEOUT(tarvex::platform::Workers::running(), 0, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(tarvex::platform::workers().running(), 0, 5000);
         const qsizetype sent = server.frames().size();
         QTest::qWait(1500); // the worker is gone: nothing more arrives
         QCOMPARE(server.frames().size(), sent);

@@ -173,7 +173,7 @@ private slots:
         session.dialogs.choose(other);
         session.click(QStringLiteral("pushfile_button"));
         QVERIFY(QTest::qWaitFor([&] { return session.fakes.isHeld(QStringLiteral("push")); }));
-        QCOMPARE(tarvex::platform::Workers::running(), 2);
+        QCOMPARE(tarvex::platform::workers().running(), 2);
         QCOMPARE(session.status(), QStringLiteral("転送中"));
 
         session.dialogs.dismiss();

@@ -230,7 +230,7 @@ private slots:
         session.fakes.hold(QStringLiteral("adb"), args, QStringLiteral("home"));
         session.click(QStringLiteral("home_key_button"));
         session.click(QStringLiteral("home_key_button"));
-        QCOMPARE(tarvex::platform::Workers::running(), 2);
+        QCOMPARE(tarvex::platform::workers().running(), 2);
         QTRY_COMPARE(session.fakes.calls().size(), 2);
         session.fakes.release(QStringLiteral("home"));
         QVERIFY(session.idle());

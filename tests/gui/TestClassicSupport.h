@@ -4,6 +4,7 @@
 // tools, scripted dialogs and the started window) and look-ups of its widgets by object name.
 
 #include "FakeTools.h"
+#include "InstalledWorkers.h"
 #include "ScriptedDialogs.h"
 #include "TempWorkdir.h"
 #include "TestInit.h"
@@ -12,7 +13,6 @@
 #include "classic/report.h"
 #include "classic/state.h"
 #include "myfunction/presence.h"
-#include "platform/Workers.h"
 
 #include <QAction>
 #include <QFile>
@@ -63,17 +63,18 @@ inline Call fastboot(QStringList args)
 class Drain
 {
 public:
-    explicit Drain(ScriptedDialogs &dialogs) : m_dialogs(dialogs) {}
+    Drain(ScriptedDialogs &dialogs, tarvex::platform::Workers &workers) : m_dialogs(dialogs), m_workers(workers) {}
     ~Drain()
     {
         tarvex::classic::set_discordrpcstatus(false);
         tarvex::myfunction::wakepresence();
         m_dialogs.setClosing(true);
-        tarvex::platform::Workers::drain();
+        m_workers.drain();
     }
 
 private:
     ScriptedDialogs &m_dialogs;
+    tarvex::platform::Workers &m_workers;
 };
 
 // A runtime folder of the session's own, where the presence looks for Discord: nobody answers there unless the
@@ -93,14 +94,16 @@ private:
 };
 
 // One run of the classic front-end in a fresh working directory. Members are destroyed in reverse order:
-// the fakes first (releasing any held command), then the drain of the workers, then the window.
+// the fakes first (releasing any held command), then the drain of the workers, then the registry and the
+// window.
 struct Session
 {
     RuntimeDir runtime;
     TempWorkdir dir;
     ScriptedDialogs dialogs;
     std::unique_ptr<QWidget> window;
-    Drain drain{dialogs};
+    InstalledWorkers workers;
+    Drain drain{dialogs, workers};
     FakeTools fakes;
 
     QString file(const QString &name) const { return dir.filePath(name); }
@@ -160,7 +163,7 @@ struct Session
     // Waits until every worker has returned and what they asked of the GUI thread has been carried out.
     bool idle() const
     {
-        if (!QTest::qWaitFor([] { return tarvex::platform::Workers::running() == 0; }))
+        if (!QTest::qWaitFor([] { return tarvex::platform::workers().running() == 0; }))
             return false;
         QCoreApplication::sendPostedEvents();
         return true;

@@ -321,7 +321,7 @@ private slots:
     {
         Session session;
         QVERIFY(session.start());
-        QCOMPARE(tarvex::platform::Workers::running(), 0);
+        QCOMPARE(tarvex::platform::workers().running(), 0);
         QVERIFY(!tarvex::classic::get_discordrpcstatus());
         QCOMPARE(session.status(), QStringLiteral("待機中"));
         QCOMPARE(session.history(), QStringList({QStringLiteral("configファイルを読み込みました")}));

@@ -367,7 +367,7 @@ private slots:
             calls << fastboot(command);
         QCOMPARE(session.fakes.calls(), calls);
         QCOMPARE(session.status(), QStringLiteral("待機中"));
-        QCOMPARE(tarvex::platform::Workers::running(), 0);
+        QCOMPARE(tarvex::platform::workers().running(), 0);
         VERIFY_DIALOGS_DONE(session.dialogs);
     }
 

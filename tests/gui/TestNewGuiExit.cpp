@@ -97,7 +97,7 @@ private slots:
         QVERIFY(myvariable::get_discordrpc_status());
         QVERIFY(session.window->close());
         QVERIFY(!myvariable::get_discordrpc_status());
-        QTRY_COMPARE(platform::Workers::running(), 0);
+        QTRY_COMPARE(platform::workers().running(), 0);
     }
 
     // Closing while a worker is held busy: no question, the event loop ends at once; the program's drain
@@ -119,17 +119,47 @@ private slots:
         QTimer::singleShot(0, session.window.get(), [&session] { session.window->close(); });
         QCOMPARE(QApplication::exec(), 0);
         QVERIFY(!session.window->isVisible());
-        QCOMPARE(platform::Workers::running(), 1);
+        QCOMPARE(platform::workers().running(), 1);
 
         // As the entry does once the loop has ended: no more boxes, then wait for the workers.
         session.dialogs.setClosing(true);
         QTimer::singleShot(0, [&session] { session.fakes.release(QStringLiteral("connect")); });
-        platform::Workers::drain();
-        QCOMPARE(platform::Workers::running(), 0);
+        platform::workers().drain();
+        QCOMPARE(platform::workers().running(), 0);
         QCOMPARE(session.fakes.calls(),
                  QList<Call>({{QStringLiteral("adb"), adbcommands::connect(QStringLiteral("10.0.0.8")).args},
                               {QStringLiteral("adb"), adbcommands::devices().args}}));
         QVERIFY(session.dialogs.requests().isEmpty());
+        QVERIFY(myvariable::get_state_button());
+    }
+
+    // Closing while the worker's commands never return: once the grace has passed the drain ends them, the
+    // one the worker starts afterwards too, so the program ends; the worker finishes as after a failed
+    // command, and nothing is shown.
+    void closeWhileCommandsHang()
+    {
+        Session session;
+        session.start();
+        const Call connect{QStringLiteral("adb"), adbcommands::connect(QStringLiteral("10.0.0.8")).args};
+        const Call devices{QStringLiteral("adb"), adbcommands::devices().args};
+        session.fakes.hold(connect.program, connect.args, QStringLiteral("connect"));
+        session.fakes.hold(devices.program, devices.args, QStringLiteral("devices"), 0,
+                           "List of devices attached\n10.0.0.8:5555\tdevice\n\n");
+        QVERIFY(open({QStringLiteral("connectgui")}));
+        child<QLineEdit>(panel(QStringLiteral("connectpanel")), QStringLiteral("ipaddress"))
+            ->setText(QStringLiteral("10.0.0.8"));
+        QVERIFY(press(panel(QStringLiteral("connectpanel")), QStringLiteral("connectandroid")));
+        QTRY_VERIFY(session.fakes.isHeld(QStringLiteral("connect")));
+
+        QTimer::singleShot(0, session.window.get(), [&session] { session.window->close(); });
+        QCOMPARE(QApplication::exec(), 0);
+        session.dialogs.setClosing(true);
+        session.workers.drain(); // nothing releases the held commands
+
+        QCOMPARE(session.workers.running(), 0);
+        QCOMPARE(session.fakes.calls(), QList<Call>({connect, devices}));
+        QVERIFY(session.dialogs.requests().isEmpty());
+        QVERIFY(!myvariable::get_anbroidstatus());
         QVERIFY(myvariable::get_state_button());
     }
 };

@@ -139,7 +139,7 @@ private slots:
         QVERIFY(newgui::jsondata().has_value());
         QCOMPARE(myvariable::get_log(), QStringList({QStringLiteral("configファイルを読み込みました\n")}));
         QVERIFY(!myvariable::get_discordrpc_status());
-        QCOMPARE(platform::Workers::running(), 0);
+        QCOMPARE(platform::workers().running(), 0);
     }
 
     // No config.json: the start check writes the defaults, whose discord-rpc is true, so the presence

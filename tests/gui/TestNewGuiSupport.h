@@ -4,13 +4,13 @@
 // dialogs and the started window), widget look-ups by object name, and the colours a widget paints.
 
 #include "FakeTools.h"
+#include "InstalledWorkers.h"
 #include "ScriptedDialogs.h"
 #include "TempWorkdir.h"
 #include "newgui/AccentWidget.h"
 #include "newgui/Panel.h"
 #include "newgui/newgui.h"
 #include "newgui/state.h"
-#include "platform/Workers.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -57,30 +57,35 @@ inline QByteArray readfile(const QString &path)
 class Drain
 {
 public:
-    Drain(ScriptedDialogs &dialogs, FakeTools &fakes) : m_dialogs(dialogs), m_fakes(fakes) {}
+    Drain(ScriptedDialogs &dialogs, FakeTools &fakes, tarvex::platform::Workers &workers)
+        : m_dialogs(dialogs), m_fakes(fakes), m_workers(workers)
+    {
+    }
     ~Drain()
     {
         m_dialogs.setClosing(true);
         const QDir folder = QFileInfo(m_fakes.binDir()).dir();
         for (const QString &held : folder.entryList({QStringLiteral("held-*")}))
             m_fakes.release(held.mid(5));
-        tarvex::platform::Workers::drain();
+        m_workers.drain();
     }
 
 private:
     ScriptedDialogs &m_dialogs;
     FakeTools &m_fakes;
+    tarvex::platform::Workers &m_workers;
 };
 
 // One run of the dark front-end in a fresh working directory. Members are destroyed in reverse order: the
-// drain of the workers first, then the fakes, then the window.
+// drain of the workers first, then the fakes, then the registry and the window.
 struct Session
 {
     TempWorkdir dir;
     ScriptedDialogs dialogs;
     std::unique_ptr<QWidget> window;
+    InstalledWorkers workers;
     FakeTools fakes;
-    Drain drain{dialogs, fakes};
+    Drain drain{dialogs, fakes, workers};
 
     QString file(const QString &name) const { return dir.filePath(name); }
     void writeconfig(bool update, bool log, bool discord, bool gui)

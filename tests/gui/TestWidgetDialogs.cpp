@@ -1,6 +1,6 @@
+#include "InstalledWorkers.h"
 #include "TestInit.h"
 #include "platform/WidgetDialogs.h"
-#include "platform/Workers.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -83,6 +83,7 @@ private slots:
         QFETCH(bool, secondary);
         platform::WidgetDialogs dialogs;
         platform::setDialogs(&dialogs);
+        InstalledWorkers workers;
         const std::unique_ptr<QWidget> mainwindow(window(QStringLiteral("main"), {250, 40, 300, 500}));
         const std::unique_ptr<QWidget> other(window(QStringLiteral("other"), {140, 400, 520, 180}));
         const std::unique_ptr<QWidget> focus(window(QStringLiteral("focus"), {700, 10, 90, 60}));
@@ -107,7 +108,7 @@ private slots:
             scope = std::make_unique<Dialogs::AskingWindow>(other.get());
         if (fromWorker) {
             std::atomic<bool> done{false};
-            platform::Workers::start(QStringLiteral("asker"), [&] {
+            workers.start(QStringLiteral("asker"), [&] {
                 ask(what);
                 done = true;
             });
@@ -124,7 +125,7 @@ private slots:
                                 .arg(offset.x())
                                 .arg(offset.y())
                                 .arg(asking->objectName())));
-        platform::Workers::drain();
+        workers.drain();
         platform::setDialogs(nullptr);
     }
 };

@@ -1,10 +1,10 @@
 #include "FakeDiscordServer.h"
+#include "InstalledWorkers.h"
 #include "RpcRecords.h"
 #include "ScriptedDialogs.h"
 #include "TestInit.h"
 #include "myfunction/presence.h"
 #include "myvariable/myvariable.h"
-#include "platform/Workers.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -83,6 +83,7 @@ private slots:
         failOnThreadWarnings();
         myvariable::reset();
         myfunction::resetpresence();
+        m_workers = std::make_unique<InstalledWorkers>();
         m_dir = std::make_unique<QTemporaryDir>();
         m_oldRuntime = qgetenv("XDG_RUNTIME_DIR");
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_dir->path()));
@@ -93,7 +94,8 @@ private slots:
         // No test leaves a worker behind.
         myvariable::set_discordrpc_status(false);
         myfunction::stoppresence();
-        QTRY_COMPARE(platform::Workers::running(), 0);
+        QTRY_COMPARE(platform::workers().running(), 0);
+        m_workers.reset();
         myfunction::resetpresence();
         qputenv("XDG_RUNTIME_DIR", m_oldRuntime);
         m_dir.reset();
@@ -122,7 +124,7 @@ private slots:
         ClassicRun run;
         const qint64 before = QDateTime::currentSecsSinceEpoch();
         if (classic) {
-            platform::Workers::start(QStringLiteral("classic presence"), [&run, &server] {
+            platform::workers().start(QStringLiteral("classic presence"), [&run, &server] {
                 myfunction::runpresence({myfunction::discordclientid(), QStringLiteral("無料ダウンロードはこちら"),
                                          myfunction::discordcreditclassic(), [&run] { return run.flag.load(); },
                                          [&run, &server] {
@@ -135,7 +137,7 @@ private slots:
             myfunction::discordrpc();
             QCOMPARE(myvariable::get_log(), QStringList({QStringLiteral("DiscordRPCを有効にしました\n")}));
         }
-        QCOMPARE(platform::Workers::running(), 1);
+        QCOMPARE(platform::workers().running(), 1);
         QTRY_VERIFY_WITH_TIMEOUT(activities(server).size() >= 3, 15000);
         const qint64 after = QDateTime::currentSecsSinceEpoch();
 
@@ -162,7 +164,7 @@ private slots:
             myvariable::set_discordrpc_status(false);
         }
         myfunction::wakepresence();
-        QTRY_COMPARE(platform::Workers::running(), 0);
+        QTRY_COMPARE(platform::workers().running(), 0);
         QTRY_VERIFY(server.clientClosed());
         for (const auto &frame : server.frames())
             QVERIFY(frame.opcode != 2);
@@ -181,7 +183,7 @@ private slots:
         clock.start();
         myvariable::set_discordrpc_status(false);
         myfunction::wakepresence();
-        QTRY_COMPARE(platform::Workers::running(), 0);
+        QTRY_COMPARE(platform::workers().running(), 0);
         QVERIFY2(clock.elapsed() < 1500, "the wait did not run on to its 2 seconds");
         QTRY_VERIFY(server.clientClosed());
         QCOMPARE(server.frames().size(), 1);
@@ -197,7 +199,7 @@ private slots:
         myvariable::set_discordrpc_status(false);
         myfunction::wakepresence();
         const qsizetype sentAtClearing = activities(server).size();
-        QTRY_COMPARE(platform::Workers::running(), 0);
+        QTRY_COMPARE(platform::workers().running(), 0);
         QTRY_VERIFY(server.clientClosed());
         QVERIFY(activities(server).size() <= sentAtClearing + 1);
     }
@@ -224,7 +226,7 @@ private slots:
         RpcRecords records;
         myvariable::set_discordrpc_status(true);
         myfunction::discordrpc();
-        QTRY_COMPARE(platform::Workers::running(), 0);
+        QTRY_COMPARE(platform::workers().running(), 0);
         QCOMPARE(myvariable::get_log(), QStringList({QStringLiteral("DiscordRPCを有効にしました\n")}));
         QCOMPARE(dialogs.requests().size(), 0);
         QVERIFY(myvariable::get_discordrpc_status());
@@ -241,11 +243,11 @@ private slots:
         QTRY_COMPARE(server.frames().size(), 1);
         myvariable::set_discordrpc_status(false);
         myfunction::wakepresence();
-        QVERIFY(platform::Workers::running() == 1);
+        QVERIFY(platform::workers().running() == 1);
         QElapsedTimer clock;
         clock.start();
         myfunction::stoppresence();
-        QTRY_COMPARE(platform::Workers::running(), 0);
+        QTRY_COMPARE(platform::workers().running(), 0);
         QVERIFY(clock.elapsed() < 1000);
         QTRY_VERIFY(server.clientClosed());
     }
@@ -257,7 +259,7 @@ private slots:
         myfunction::stoppresence();
         myvariable::set_discordrpc_status(true);
         myfunction::discordrpc();
-        QTRY_COMPARE(platform::Workers::running(), 0);
+        QTRY_COMPARE(platform::workers().running(), 0);
         QCOMPARE(server.connections(), 0);
     }
 
@@ -272,6 +274,7 @@ private slots:
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<InstalledWorkers> m_workers;
     QByteArray m_oldRuntime;
 };
 

@@ -1,10 +1,13 @@
 #include "FakeTools.h"
+#include "InstalledWorkers.h"
 #include "ScriptedDialogs.h"
 #include "TestInit.h"
 #include "commands/connect.h"
 #include "myvariable/myvariable.h"
 
 #include <QTest>
+
+#include <memory>
 
 using namespace tarvex;
 using Call = FakeTools::Call;
@@ -29,7 +32,10 @@ private slots:
     {
         failOnThreadWarnings();
         myvariable::reset();
+        m_workers = std::make_unique<InstalledWorkers>();
     }
+
+    void cleanup() { m_workers.reset(); }
 
     void connect_data()
     {
@@ -238,6 +244,9 @@ private slots:
         QCOMPARE(myvariable::get_connecting_ip(), std::optional<QString>(QStringLiteral("10.0.0.3")));
         VERIFY_DIALOGS_DONE(dialogs);
     }
+
+private:
+    std::unique_ptr<InstalledWorkers> m_workers;
 };
 
 QTEST_GUILESS_MAIN(TestConnect)

@@ -1,6 +1,7 @@
 // Every device operation of the feature, uninstall, power, navigation-button and fastboot panels, run
 // through the fake adb/fastboot and the scripted dialogs, on success and on failure.
 #include "FakeTools.h"
+#include "InstalledWorkers.h"
 #include "ScriptedDialogs.h"
 #include "TestInit.h"
 #include "commands/button.h"
@@ -8,9 +9,10 @@
 #include "commands/feature.h"
 #include "commands/power.h"
 #include "myvariable/myvariable.h"
-#include "platform/Workers.h"
 
 #include <QTest>
+
+#include <memory>
 
 #include <functional>
 
@@ -156,7 +158,10 @@ private slots:
     {
         failOnThreadWarnings();
         myvariable::reset();
+        m_workers = std::make_unique<InstalledWorkers>();
     }
+
+    void cleanup() { m_workers.reset(); }
 
     void operations_data()
     {
@@ -230,7 +235,7 @@ private slots:
 
         c.press();
         if (c.onWorker)
-            QTRY_COMPARE(platform::Workers::running(), 0);
+            QTRY_COMPARE(platform::workers().running(), 0);
 
         QList<Call> expected;
         if (!c.onWorker)
@@ -255,6 +260,9 @@ private slots:
             }
         VERIFY_DIALOGS_DONE(dialogs);
     }
+
+private:
+    std::unique_ptr<InstalledWorkers> m_workers;
 };
 
 QTEST_GUILESS_MAIN(TestFeatureOperations)

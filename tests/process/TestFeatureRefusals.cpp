@@ -1,6 +1,7 @@
 // The refusals of the device operations, in their order, and how the busy flag drops presses while a
 // worker runs; the fastboot operations' own device test.
 #include "FakeTools.h"
+#include "InstalledWorkers.h"
 #include "ScriptedDialogs.h"
 #include "TestInit.h"
 #include "commands/button.h"
@@ -8,9 +9,10 @@
 #include "commands/feature.h"
 #include "commands/power.h"
 #include "myvariable/myvariable.h"
-#include "platform/Workers.h"
 
 #include <QTest>
+
+#include <memory>
 
 #include <functional>
 
@@ -80,7 +82,10 @@ private slots:
     {
         failOnThreadWarnings();
         myvariable::reset();
+        m_workers = std::make_unique<InstalledWorkers>();
     }
+
+    void cleanup() { m_workers.reset(); }
 
     void adbOperations_data()
     {
@@ -145,7 +150,7 @@ private slots:
         else
             dialogs.dismiss();
         press(QStringLiteral(" "));
-        QTRY_COMPARE(platform::Workers::running(), 0);
+        QTRY_COMPARE(platform::workers().running(), 0);
         QCOMPARE(dialogs.log(), QStringList{next});
         QVERIFY(myvariable::get_state_button());
         VERIFY_DIALOGS_DONE(dialogs);
@@ -209,7 +214,7 @@ private slots:
         QCOMPARE(fakes.calls(), onFastboot ? QList<Call>{fastbootDevices} : QList<Call>());
         QVERIFY(myvariable::get_log().isEmpty());
         QVERIFY(myvariable::get_state_button());
-        QCOMPARE(platform::Workers::running(), 0);
+        QCOMPARE(platform::workers().running(), 0);
         VERIFY_DIALOGS_DONE(dialogs);
     }
 
@@ -282,7 +287,7 @@ private slots:
             requestsInBox = dialogs.requests().size();
         });
         fakes.release(QStringLiteral("install"));
-        QTRY_COMPARE(platform::Workers::running(), 0);
+        QTRY_COMPARE(platform::workers().running(), 0);
         QCOMPARE(requestsInBox, 2);
         QCOMPARE(fakes.calls(), QList<Call>({{adb, {QStringLiteral("install"), path}}}));
         QCOMPARE(dialogs.log(), QStringList({QStringLiteral("file:ファイルを選択"),
@@ -317,7 +322,7 @@ private slots:
 
         dialogs.dismiss();
         fakes.release(QStringLiteral("reboot"));
-        QTRY_COMPARE(platform::Workers::running(), 0);
+        QTRY_COMPARE(platform::workers().running(), 0);
         QCOMPARE(fakes.calls(), QList<Call>({{adb, {QStringLiteral("reboot")}},
                                              fastbootDevices,
                                              {fb, {QStringLiteral("reboot")}},
@@ -367,6 +372,9 @@ private slots:
         QCOMPARE(dialogs.log(), QStringList{QStringLiteral("info:ブートローダの再起動に成功しました")});
         VERIFY_DIALOGS_DONE(dialogs);
     }
+
+private:
+    std::unique_ptr<InstalledWorkers> m_workers;
 };
 
 QTEST_GUILESS_MAIN(TestFeatureRefusals)

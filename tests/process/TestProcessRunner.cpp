@@ -3,6 +3,9 @@
 #include "platform/ProcessRunner.h"
 
 #include <QTest>
+#include <QThread>
+
+#include <memory>
 
 using namespace tarvex::platform;
 
@@ -51,6 +54,38 @@ private slots:
         QVERIFY(result.started);
         QVERIFY(result.crashed);
         QVERIFY(!result.ok());
+    }
+
+    // A command that never returns is ended as a crash; a command started after the request is left alone.
+    void endRunningEndsAHeldCommand()
+    {
+        FakeTools fakes;
+        fakes.hold(QStringLiteral("adb"), {QStringLiteral("install"), QStringLiteral("a.apk")},
+                   QStringLiteral("install"), 0, "Success\n");
+        CommandResult ended;
+        std::unique_ptr<QThread> worker(QThread::create([&ended] {
+            ended = ProcessRunner::run({QStringLiteral("adb"), {QStringLiteral("install"), QStringLiteral("a.apk")}});
+        }));
+        worker->start();
+        QTRY_VERIFY(fakes.isHeld(QStringLiteral("install")));
+        ProcessRunner::endRunning();
+        QVERIFY(worker->wait(QDeadlineTimer(30000))); // hang detector
+        QVERIFY(ended.started);
+        QVERIFY(ended.crashed);
+        QVERIFY(!ended.ok());
+
+        // The earlier request does not reach a later command: held again, it runs until released.
+        QFile::remove(qEnvironmentVariable("FAKE_TOOLS_DIR") + QStringLiteral("/held-install"));
+        CommandResult later;
+        worker.reset(QThread::create([&later] {
+            later = ProcessRunner::run({QStringLiteral("adb"), {QStringLiteral("install"), QStringLiteral("a.apk")}});
+        }));
+        worker->start();
+        QTRY_VERIFY(fakes.isHeld(QStringLiteral("install")));
+        fakes.release(QStringLiteral("install"));
+        QVERIFY(worker->wait(QDeadlineTimer(30000)));
+        QVERIFY(later.ok());
+        QCOMPARE(later.output, QStringLiteral("Success\n"));
     }
 
     void decoding_data()

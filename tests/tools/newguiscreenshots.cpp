@@ -85,7 +85,10 @@ int main(int argc, char **argv)
     const QDir out(QString::fromLocal8Bit(argv[1]));
     platform::WidgetDialogs dialogs;
     platform::setDialogs(&dialogs);
-    std::unique_ptr<QWidget> window = newgui::startup();
+    std::unique_ptr<QWidget> window;
+    platform::Workers workers; // drained before the window goes
+    platform::setWorkers(&workers);
+    window = newgui::startup();
     settle();
     const QList<Shot> shots{
         {"newgui-main.png", {}, nullptr},
@@ -104,8 +107,5 @@ int main(int argc, char **argv)
         ok = take(shot, out) && ok;
     window->close();
     dialogs.setClosing(true);
-    platform::Workers::drain();
-    window.reset();
-    platform::setDialogs(nullptr);
     return ok ? 0 : 1;
 }

@@ -1,12 +1,14 @@
+#include "InstalledWorkers.h"
 #include "ScriptedDialogs.h"
 #include "TestInit.h"
 #include "myfunction/msgbox.h"
 #include "myvariable/myvariable.h"
-#include "platform/Workers.h"
 
 #include <QCoreApplication>
 #include <QTest>
+
 #include <QThread>
+#include <memory>
 
 #include <atomic>
 #include <semaphore>
@@ -22,7 +24,10 @@ private slots:
     {
         failOnThreadWarnings();
         myvariable::reset();
+        m_workers = std::make_unique<InstalledWorkers>();
     }
+
+    void cleanup() { m_workers.reset(); }
 
     void workerRequestsRunOnTheGuiThreadInOrderAndWait()
     {
@@ -42,7 +47,7 @@ private slots:
         std::atomic<bool> done{false};
         bool retry = false, yes = true;
         QString path;
-        platform::Workers::start(QStringLiteral("asker"), [&] {
+        platform::workers().start(QStringLiteral("asker"), [&] {
             myfunction::msgbox_showerror(QStringLiteral("e"));
             step = 1;
             retry = myfunction::msgbox_askretrycancel(QStringLiteral("r"));
@@ -84,15 +89,15 @@ private slots:
         ScriptedDialogs dialogs;
         std::binary_semaphore go{0};
         std::atomic<bool> consent{true};
-        platform::Workers::start(QStringLiteral("late"), [&] {
+        platform::workers().start(QStringLiteral("late"), [&] {
             go.acquire();
             myfunction::msgbox_showinfo(QStringLiteral("late box"));
             consent = myfunction::msgbox_askretrycancel(QStringLiteral("late question"));
         });
         dialogs.setClosing(true); // what the entry does when the loop ends
         go.release();
-        platform::Workers::drain();
-        QCOMPARE(platform::Workers::running(), 0);
+        platform::workers().drain();
+        QCOMPARE(platform::workers().running(), 0);
         QVERIFY(!consent.load());
         QVERIFY(dialogs.requests().isEmpty());
         VERIFY_DIALOGS_DONE(dialogs);
@@ -103,7 +108,7 @@ private slots:
     {
         ScriptedDialogs dialogs;
         std::atomic<bool> asked{false};
-        platform::Workers::start(QStringLiteral("queued"), [&] {
+        platform::workers().start(QStringLiteral("queued"), [&] {
             asked = true;
             myfunction::msgbox_showinfo(QStringLiteral("queued box"));
         });
@@ -111,9 +116,12 @@ private slots:
             QThread::yieldCurrentThread();
         QThread::msleep(20); // let the request reach the GUI thread's queue
         dialogs.setClosing(true);
-        platform::Workers::drain();
+        platform::workers().drain();
         QVERIFY(dialogs.requests().isEmpty());
     }
+
+private:
+    std::unique_ptr<InstalledWorkers> m_workers;
 };
 
 QTEST_GUILESS_MAIN(TestDialogs)
