@@ -1,10 +1,52 @@
 #include "rpc/IpcInterrupter.h"
 
+#ifndef _WIN32
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
 namespace tarvex::rpc {
+
+#ifndef _WIN32
+namespace {
+bool makeWakePipe(int (&ends)[2])
+{
+    if (::pipe(ends) != 0)
+        return false;
+    for (const int end : ends) {
+        ::fcntl(end, F_SETFD, FD_CLOEXEC);
+        ::fcntl(end, F_SETFL, ::fcntl(end, F_GETFL) | O_NONBLOCK);
+    }
+    return true;
+}
+} // namespace
+
+IpcInterrupter::IpcInterrupter()
+{
+    if (!makeWakePipe(m_wake))
+        m_wake[0] = m_wake[1] = -1;
+}
+
+IpcInterrupter::~IpcInterrupter()
+{
+    for (const int end : m_wake)
+        if (end >= 0)
+            ::close(end);
+}
+#else
+IpcInterrupter::IpcInterrupter() = default;
+IpcInterrupter::~IpcInterrupter() = default;
+#endif
 
 void IpcInterrupter::interrupt()
 {
     std::lock_guard lock(m_mutex);
+#ifndef _WIN32
+    if (!m_interrupted && m_wake[1] >= 0) {
+        const char byte = 1;
+        [[maybe_unused]] const auto written = ::write(m_wake[1], &byte, 1); // one byte in an empty pipe
+    }
+#endif
     m_interrupted = true;
     if (m_release)
         m_release();

@@ -5,13 +5,16 @@
 
 namespace tarvex::rpc {
 
-// Lets another thread release a client that blocks inside its channel (a peer that accepts the connection and
-// never answers). The client attaches how its channel is released; interrupt() runs that at once, and a client
-// that attaches after the interruption is refused.
+// Lets another thread release a client that blocks inside its channel (a peer whose listen queue is full, or
+// that accepts the connection and never answers). interrupt() is for good: every wait of the client ends at
+// once with an error, and a client that attaches after the interruption is refused.
+// A client either waits on wakeDescriptor() beside its channel (Unix), or attaches how its channel is
+// released, which interrupt() then runs (Windows: the pending I/O is cancelled).
 class IpcInterrupter
 {
 public:
-    IpcInterrupter() = default;
+    IpcInterrupter();
+    ~IpcInterrupter();
     IpcInterrupter(const IpcInterrupter &) = delete;
     IpcInterrupter &operator=(const IpcInterrupter &) = delete;
 
@@ -23,10 +26,22 @@ public:
     // For the client, before its channel is closed: after this, interrupt() no longer touches it.
     void detach();
 
+#ifndef _WIN32
+    // A descriptor that becomes readable on interrupt() and stays so; -1 when none could be made (the attached
+    // release is then the only means). Never read it: poll it beside the channel.
+    int wakeDescriptor() const
+    {
+        return m_wake[0];
+    }
+#endif
+
 private:
     mutable std::mutex m_mutex;
     std::function<void()> m_release;
     bool m_interrupted = false;
+#ifndef _WIN32
+    int m_wake[2] = {-1, -1}; // a pipe: interrupt() writes one byte into it
+#endif
 };
 
 } // namespace tarvex::rpc

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <system_error>
 
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -26,10 +27,39 @@ namespace {
 // Reads go in pieces of at most this size, so a large announced payload is not allocated before it arrives.
 constexpr qsizetype recvChunk = 64 * 1024;
 
+// While the listener's queue is full, the connect is tried again this often.
+constexpr int connectRetryMs = 50;
+
+[[noreturn]] void throwReleased()
+{
+    throw DiscordIpcError(QStringLiteral("Discord pipe released by the program"));
+}
+
 void checkInterrupted(const IpcInterrupter *interrupter)
 {
     if (interrupter && interrupter->interrupted())
-        throw DiscordIpcError(QStringLiteral("Discord pipe released by the program"));
+        throwReleased();
+}
+
+int wakeDescriptor(const IpcInterrupter *interrupter)
+{
+    return interrupter ? interrupter->wakeDescriptor() : -1;
+}
+
+// Waits until the socket is ready for events (a negative socket: until the timeout), or throws once the
+// interrupter has fired. Every blocking step of the client waits here, so interrupt() ends it at once.
+void waitFor(int sock, short events, const IpcInterrupter *interrupter, int timeoutMs = -1)
+{
+    checkInterrupted(interrupter);
+    pollfd fds[2] = {{sock, events, 0}, {wakeDescriptor(interrupter), POLLIN, 0}};
+    int ready = -1;
+    do {
+        ready = ::poll(fds, 2, timeoutMs);
+    } while (ready < 0 && errno == EINTR);
+    if (ready < 0)
+        throwSystemError(errno);
+    if (fds[1].revents != 0)
+        throwReleased();
 }
 } // namespace
 
@@ -67,11 +97,12 @@ QString UnixDiscordIpcClient::_get_pipe_pattern(const QProcessEnvironment &envir
 
 void UnixDiscordIpcClient::_connect()
 {
-    _sock = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    // Non-blocking: every wait is a poll beside the interrupter's descriptor (see waitFor).
+    _sock = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (_sock < 0)
         throwSystemError(errno);
     const int sock = _sock;
-    // Shutting the socket down wakes a receive or send blocked on it in this thread.
+    // Without a wake descriptor, shutting the socket down is what wakes a receive or send blocked on it.
     if (m_interrupter && !m_interrupter->attach([sock] { ::shutdown(sock, SHUT_RDWR); }))
         checkInterrupted(m_interrupter); // throws: attach refuses only after an interruption
     const QString pattern = _get_pipe_pattern(m_environment);
@@ -97,10 +128,27 @@ bool UnixDiscordIpcClient::connectTo(const QString &path)
     int error = ENAMETOOLONG;
     if (static_cast<size_t>(encoded.size()) < sizeof(address.sun_path)) {
         std::memcpy(address.sun_path, encoded.constData(), static_cast<size_t>(encoded.size()));
-        do {
+        for (;;) {
             result = ::connect(_sock, reinterpret_cast<const sockaddr *>(&address), sizeof(address));
-        } while (result < 0 && errno == EINTR);
-        error = errno;
+            error = errno;
+            if (result == 0)
+                break;
+            if (error == EINTR)
+                continue;
+            if (error == EAGAIN) {
+                // The listener's queue is full: a blocking connect would wait until Discord accepts, so this
+                // one does too, trying again until then.
+                waitFor(-1, 0, m_interrupter, connectRetryMs);
+                continue;
+            }
+            if (error == EINPROGRESS) {
+                waitFor(_sock, POLLOUT, m_interrupter);
+                socklen_t length = sizeof(error);
+                ::getsockopt(_sock, SOL_SOCKET, SO_ERROR, &error, &length);
+                result = error == 0 ? 0 : -1;
+            }
+            break;
+        }
     }
     if (result == 0)
         return true;
@@ -116,6 +164,10 @@ void UnixDiscordIpcClient::_write(const QByteArray &data)
             ::send(_sock, data.constData() + written, static_cast<size_t>(data.size() - written), MSG_NOSIGNAL);
         if (sent < 0 && errno == EINTR)
             continue;
+        if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            waitFor(_sock, POLLOUT, m_interrupter); // Discord reads nothing meanwhile: the channel is full
+            continue;
+        }
         if (sent < 0)
             throwSystemError(errno);
         written += sent;
@@ -126,11 +178,16 @@ QByteArray UnixDiscordIpcClient::_recv(qsizetype size)
 {
     QByteArray buffer(qMin(size, recvChunk), Qt::Uninitialized);
     ssize_t received = -1;
-    do {
+    for (;;) {
         received = ::recv(_sock, buffer.data(), static_cast<size_t>(buffer.size()), 0);
-    } while (received < 0 && errno == EINTR);
-    if (received < 0)
-        throwSystemError(errno);
+        if (received >= 0)
+            break;
+        if (errno == EINTR)
+            continue;
+        if (errno != EAGAIN && errno != EWOULDBLOCK)
+            throwSystemError(errno);
+        waitFor(_sock, POLLIN, m_interrupter); // nothing has arrived yet
+    }
     buffer.truncate(received);
     return buffer;
 }

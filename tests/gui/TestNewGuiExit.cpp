@@ -1,10 +1,14 @@
+#include "FullListener.h"
 #include "TestInit.h"
 #include "TestNewGuiSupport.h"
 #include "commands/adbcommands.h"
+#include "myfunction/presence.h"
 #include "myvariable/myvariable.h"
 
 #include <QDir>
 #include <QLineEdit>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTimer>
 
 using namespace tarvex;
@@ -131,6 +135,37 @@ private slots:
                               {QStringLiteral("adb"), adbcommands::devices().args}}));
         QVERIFY(session.dialogs.requests().isEmpty());
         QVERIFY(myvariable::get_state_button());
+    }
+
+    // Closing while the presence worker waits to connect to a Discord whose listen queue is full: the exit's
+    // stop releases it, so the drain returns.
+    void closeWhilePresenceWaitsToConnect()
+    {
+        QTemporaryDir runtime;
+        const QByteArray oldRuntime = qgetenv("XDG_RUNTIME_DIR");
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+        const auto restore = qScopeGuard([&oldRuntime] {
+            myfunction::resetpresence();
+            qputenv("XDG_RUNTIME_DIR", oldRuntime);
+        });
+        FullListener listener(runtime.filePath(QStringLiteral("discord-ipc-0")));
+        QVERIFY(listener.full());
+        {
+            Session session;
+            session.start(true);
+            QTRY_VERIFY(threadsNamed(QStringLiteral("discordrpc")).size() == 1 &&
+                        asleep(threadsNamed(QStringLiteral("discordrpc")).first()));
+
+            QTimer::singleShot(0, session.window.get(), [&session] { session.window->close(); });
+            QCOMPARE(QApplication::exec(), 0);
+            QVERIFY(!myvariable::get_discordrpc_status());
+            // As the entry does once the loop has ended.
+            session.dialogs.setClosing(true);
+            myfunction::stoppresence();
+            session.workers.drain();
+            QCOMPARE(session.workers.running(), 0);
+            QVERIFY(session.dialogs.requests().isEmpty());
+        }
     }
 
     // Closing while the worker's commands never return: once the grace has passed the drain ends them, the

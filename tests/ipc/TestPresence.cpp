@@ -1,4 +1,5 @@
 #include "FakeDiscordServer.h"
+#include "FullListener.h"
 #include "InstalledWorkers.h"
 #include "RpcRecords.h"
 #include "ScriptedDialogs.h"
@@ -250,6 +251,22 @@ private slots:
         QTRY_COMPARE(platform::workers().running(), 0);
         QVERIFY(clock.elapsed() < 1000);
         QTRY_VERIFY(server.clientClosed());
+    }
+
+    // At exit, a worker waiting to connect because Discord's listen queue is full is released too.
+    void stopReleasesAWorkerWaitingToConnect()
+    {
+        FullListener listener(m_dir->filePath(QStringLiteral("discord-ipc-0")));
+        QVERIFY(listener.full());
+        myvariable::set_discordrpc_status(true);
+        myfunction::discordrpc();
+        QTRY_VERIFY(threadsNamed(QStringLiteral("discordrpc")).size() == 1 &&
+                    asleep(threadsNamed(QStringLiteral("discordrpc")).first()));
+        myvariable::set_discordrpc_status(false);
+        myfunction::wakepresence();
+        QCOMPARE(platform::workers().running(), 1); // the flag alone does not reach a connect
+        myfunction::stoppresence();
+        QTRY_COMPARE(platform::workers().running(), 0); // hang detector
     }
 
     // A worker that starts after the exit's stop does not connect at all.

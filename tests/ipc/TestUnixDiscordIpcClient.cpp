@@ -1,4 +1,5 @@
 #include "FakeDiscordServer.h"
+#include "FullListener.h"
 #include "IpcFrames.h"
 #include "JsonText.h"
 #include "RpcRecords.h"
@@ -12,7 +13,13 @@
 #include <QThread>
 #include <QtEndian>
 
+#include <atomic>
+#include <cstring>
 #include <memory>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 // The Unix client against a fake Discord server on a socket in a folder of the test's own.
 
@@ -298,6 +305,76 @@ private slots:
         QTRY_VERIFY(thread->isFinished());
         QVERIFY2(outcome.startsWith(QStringLiteral("ipc: ")), qPrintable(outcome));
         QTRY_VERIFY(server.clientClosed());
+    }
+
+    // Discord's listen queue is full, so the connect waits for an accept that never comes: interrupting from
+    // another thread ends that wait too.
+    void interruptReleasesConnect()
+    {
+        QTemporaryDir dir;
+        FullListener listener(dir.filePath(QStringLiteral("discord-ipc-0")));
+        QVERIFY(listener.full());
+        rpc::IpcInterrupter interrupter;
+        QString outcome;
+        std::atomic<int> threadId{0};
+        std::unique_ptr<QThread> thread(QThread::create([&] {
+            threadId = static_cast<int>(::gettid());
+            outcome =
+                outcomeOf([&] { rpc::UnixDiscordIpcClient client(clientId, runtimeDir(dir.path()), &interrupter); });
+        }));
+        thread->start();
+        QTRY_VERIFY(threadId.load() != 0 && asleep(threadId.load())); // waiting inside the connect
+        QVERIFY(!thread->isFinished());
+        interrupter.interrupt();
+        QTRY_VERIFY(thread->isFinished()); // hang detector
+        QCOMPARE(outcome, QStringLiteral("ipc: Discord pipe released by the program"));
+    }
+
+    // A peer that answers the handshake and then reads nothing: once the channel is full the client's send
+    // waits, and interrupting from another thread ends that wait too.
+    void interruptReleasesSend()
+    {
+        QTemporaryDir dir;
+        const QByteArray path = QFile::encodeName(dir.filePath(QStringLiteral("discord-ipc-0")));
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path, path.constData(), static_cast<size_t>(path.size()));
+        const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        QVERIFY(::bind(listener, reinterpret_cast<const sockaddr *>(&address), sizeof(address)) == 0);
+        QVERIFY(::listen(listener, 1) == 0);
+        std::atomic<int> peer{-1};
+        std::unique_ptr<QThread> server(QThread::create([&] {
+            const int client = ::accept(listener, nullptr, nullptr);
+            QByteArray handshake(handshakeFrame.size(), Qt::Uninitialized);
+            if (::recv(client, handshake.data(), static_cast<size_t>(handshake.size()), MSG_WAITALL) > 0) {
+                const QByteArray ready = ipcframe(1, FakeDiscordServer::readyPayload());
+                [[maybe_unused]] const auto sent = ::send(client, ready.constData(), size_t(ready.size()), 0);
+            }
+            peer = client; // kept open, never read again
+        }));
+        server->start();
+
+        rpc::IpcInterrupter interrupter;
+        QString outcome;
+        std::atomic<int> threadId{0};
+        std::unique_ptr<QThread> thread(QThread::create([&] {
+            threadId = static_cast<int>(::gettid());
+            outcome = outcomeOf([&] {
+                rpc::UnixDiscordIpcClient client(clientId, runtimeDir(dir.path()), &interrupter);
+                const Json activity = {{"details", std::string(256 * 1024, 'x')}};
+                for (;;)
+                    client.set_activity(activity);
+            });
+        }));
+        thread->start();
+        QTRY_VERIFY(peer.load() >= 0);
+        QTRY_VERIFY(asleep(threadId.load())); // the channel is full: waiting inside a send
+        interrupter.interrupt();
+        QTRY_VERIFY(thread->isFinished()); // hang detector
+        QCOMPARE(outcome, QStringLiteral("ipc: Discord pipe released by the program"));
+        QVERIFY(server->wait());
+        ::close(peer.load());
+        ::close(listener);
     }
 
     void interruptedBeforeConnecting()
