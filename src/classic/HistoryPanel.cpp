@@ -1,6 +1,7 @@
 #include "classic/HistoryPanel.h"
 
 #include "classic/widgets.h"
+#include "platform/fonts.h"
 
 #include <QFontInfo>
 #include <QScrollBar>
@@ -36,6 +37,9 @@ int HistoryPanel::linepitch() const
 
 void HistoryPanel::appendentry(const QString &text)
 {
+    // An entry may hold what the user typed (an address): glyphs the face lacks come from other faces.
+    if (platform::fonts::lacksGlyphs(font(), text))
+        setFont(widgets::entryfont());
     const int vertical = verticalScrollBar()->value();
     QTextCursor cursor(document());
     cursor.movePosition(QTextCursor::End);

@@ -94,6 +94,7 @@ QLineEdit *buildaddress(QWidget *group)
 {
     auto *entry = new QLineEdit(group);
     entry->setObjectName(QStringLiteral("address_text"));
+    entry->setFont(widgets::entryfont());
     entry->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid #7a7a7a; background: white; }"));
     entry->setFixedWidth(widgets::charwidth(entry, 20) + 6);
     return entry;

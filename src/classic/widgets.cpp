@@ -1,5 +1,7 @@
 #include "classic/widgets.h"
 
+#include "platform/fonts.h"
+
 #include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
@@ -27,21 +29,32 @@ const QString groovedbutton =
     QStringLiteral("QPushButton { border: 2px groove #a0a0a0; background: #f0f0f0; padding: 2px 3px; }"
                    "QPushButton:pressed { background: #d8d8d8; }"
                    "QPushButton:disabled { color: #a0a0a0; }");
+
+// The installed ones of `families` at the point size; merging off where the first of them writes Japanese,
+// unless the widget shows text of the user's.
+QFont japanesefont(const QStringList &families, int pointsize, bool usertext)
+{
+    QFont font;
+    font.setPointSize(pointsize);
+    return platform::fonts::apply(
+        font, platform::fonts::choose(families, platform::fonts::installed, platform::fonts::writesJapanese, usertext));
+}
+
 } // namespace
 
 QFont defaultfont()
 {
-    QFont font;
-    font.setFamilies(gothic);
-    font.setPointSize(9);
-    return font;
+    return japanesefont(gothic, 9, false);
+}
+
+QFont entryfont()
+{
+    return japanesefont(gothic, 9, true);
 }
 
 QFont titlefont(const QString &family, bool isMincho)
 {
-    QFont font;
-    font.setFamilies(QStringList{family} + (isMincho ? mincho : gothic));
-    font.setPointSize(20);
+    QFont font = japanesefont(QStringList{family} + (isMincho ? mincho : gothic), 20, false);
     font.setBold(true);
     return font;
 }

@@ -14,6 +14,9 @@ namespace tarvex::classic::widgets {
 
 // The default font of the classic windows: the platform's Japanese UI face, else an installed CJK face.
 QFont defaultfont();
+// The font of a widget that shows what the user typed (the IP entry, the history): the default font's face,
+// with glyphs it lacks taken from other installed faces.
+QFont entryfont();
 // The font of a window's title label: the named family at 20 points, bold, falling back to an installed CJK
 // face of the same style (gothic or mincho) where the named one does not exist.
 QFont titlefont(const QString &family, bool mincho);

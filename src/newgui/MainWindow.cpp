@@ -16,6 +16,7 @@ MainWindow::MainWindow()
     colours.setColor(QPalette::Window, QColor(look::dark));
     setPalette(colours);
     setAutoFillBackground(true);
+    setFont(look::windowfont()); // its buttons and check boxes inherit it
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)

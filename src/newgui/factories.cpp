@@ -48,7 +48,7 @@ AccentCheckBox *create_checkbox(QWidget *gui, const QString &text, int x, int y,
 QLabel *create_label(QWidget *gui, const QString &text, const QFont &font, int x, int y)
 {
     auto *label = new QLabel(text, gui);
-    label->setFont(font);
+    label->setFont(look::labelfont(font, text));
     label->setStyleSheet(labelstylesheet());
     place(label, x, y, label->sizeHint());
     return label;
@@ -57,10 +57,10 @@ QLabel *create_label(QWidget *gui, const QString &text, const QFont &font, int x
 QLabel *create_blocklabel(QWidget *gui, const QString &text, const QFont &font, int chars, int lines, int x, int y)
 {
     auto *label = new QLabel(text, gui);
-    label->setFont(font);
+    label->setFont(look::labelfont(font, text));
     label->setStyleSheet(labelstylesheet());
     label->setAlignment(Qt::AlignCenter);
-    place(label, x, y, look::textblock(font, chars, lines));
+    place(label, x, y, look::textblock(label->font(), chars, lines));
     return label;
 }
 
@@ -74,6 +74,7 @@ QLabel *create_titlelabel(QWidget *gui)
 QLineEdit *create_entry(QWidget *gui, int x, int y, const QString &text)
 {
     auto *entry = new QLineEdit(text, gui);
+    entry->setFont(look::entryfont());
     entry->setStyleSheet(QStringLiteral("QLineEdit { border: %1px groove #5a5a5a; padding: 0; background-color: "
                                         "%2; color: %3; }")
                              .arg(entryborder)

@@ -1,9 +1,22 @@
 #include "newgui/look.h"
 
+#include "platform/fonts.h"
+
 #include <QApplication>
 #include <QFontMetrics>
 
 namespace tarvex::newgui::look {
+
+namespace {
+// The default font's families, left to the installed ones; merging off only for a widget without text of
+// the user's and where the first installed family writes Japanese.
+QFont defaultfont(bool usertext)
+{
+    const QFont font = QApplication::font();
+    return platform::fonts::apply(font, platform::fonts::choose(font.families(), platform::fonts::installed,
+                                                                platform::fonts::writesJapanese, usertext));
+}
+} // namespace
 
 void usejapanesefallback()
 {
@@ -19,9 +32,25 @@ void usejapanesefallback()
     QApplication::setFont(font);
 }
 
+QFont windowfont()
+{
+    return defaultfont(false);
+}
+
+QFont entryfont()
+{
+    return defaultfont(true);
+}
+
 QFont labelfont(int pointsize, QFont::Weight weight)
 {
     return QFont(labelfamily, pointsize, weight);
+}
+
+QFont labelfont(const QFont &font, const QString &text)
+{
+    return platform::fonts::apply(font, platform::fonts::choose(font.families(), platform::fonts::installed,
+                                                                platform::fonts::covers(font, text), false));
 }
 
 QSize textblock(const QFont &font, int chars, int lines)

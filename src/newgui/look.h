@@ -23,8 +23,18 @@ inline constexpr int buttonpady = 2;
 // Makes the label family and the default font fall back to the Japanese family; call once before any widget.
 void usejapanesefallback();
 
+// The font of the main window, which its buttons and check boxes inherit: the default font, asked for with
+// font merging off where the Japanese family is installed (it has every glyph of their texts).
+QFont windowfont();
+
+// The font of an entry: the default font with merging on, as the user may type any script.
+QFont entryfont();
+
 // "Noto Sans" at the given point size and weight.
 QFont labelfont(int pointsize, QFont::Weight weight = QFont::Normal);
+
+// `font` for a label showing `text`: merging off where the label family has every glyph of the text.
+QFont labelfont(const QFont &font, const QString &text);
 
 // Width of `chars` characters ('0' as the unit) and height of `lines` lines of the font, without padding.
 QSize textblock(const QFont &font, int chars, int lines);

@@ -272,6 +272,19 @@ private slots:
         QCOMPARE(session.history().last(), QStringLiteral("and another"));
     }
 
+    // What the user typed may be of any script: the IP entry and the history keep font merging, so its
+    // glyphs come from whichever installed face has them.
+    void userTextKeepsFontMerging()
+    {
+        Session session;
+        QVERIFY(session.start());
+        QVERIFY(!(session.address()->font().styleStrategy() & QFont::NoFontMerging));
+        auto *panel = session.find<QTextEdit>(QStringLiteral("logs_text"));
+        tarvex::classic::addlog(QStringLiteral("مرحبا.example に接続しました"));
+        QVERIFY(!(panel->font().styleStrategy() & QFont::NoFontMerging));
+        QCOMPARE(session.history().last(), QStringLiteral("مرحبا.example に接続しました"));
+    }
+
     void menus()
     {
         Session session;

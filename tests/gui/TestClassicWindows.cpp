@@ -6,11 +6,26 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QDir>
+#include <QFontDatabase>
 #include <QLayout>
 
 using namespace classictest;
 
 namespace {
+
+// The face a title asks for: the named Windows face where installed; on Linux, where it is not, the
+// Japanese face of the same style that the setup installs, and none of the missing families before it.
+QString installedface(const QString &named, bool mincho)
+{
+    if (QFontDatabase::hasFamily(named))
+        return named;
+    return mincho ? QStringLiteral("Noto Serif CJK JP") : QStringLiteral("Noto Sans CJK JP");
+}
+
+bool writesjapanese(const QFont &font)
+{
+    return QFontDatabase::writingSystems(font.families().first()).contains(QFontDatabase::Japanese);
+}
 const QByteArray fastbootDevice("0123456789ABCDEF\tfastboot\n");
 
 // Presses a button of a secondary window with the left mouse button, without releasing it.
@@ -184,8 +199,8 @@ private slots:
         QCOMPARE(ticked, QList<bool>({true, false, true, false}));
         auto *title = session.find(QStringLiteral("settinggui"))->findChild<QLabel *>();
         QCOMPARE(title->text(), QStringLiteral("設定"));
-        QCOMPARE(title->font().families().first(), QStringLiteral("MS ゴシック"));
-        QVERIFY(title->font().families().size() > 1); // with a Japanese face to fall back on
+        QCOMPARE(title->font().families().first(), installedface(QStringLiteral("MS ゴシック"), false));
+        QVERIFY(writesjapanese(title->font()));
         QCOMPARE(title->font().pointSize(), 20);
         QVERIFY(title->font().bold());
     }
@@ -390,7 +405,8 @@ private slots:
         QCOMPARE(window->findChild<QPushButton *>(QStringLiteral("select_button"))->pos(), QPoint(270, 40));
         auto *title = window->findChild<QLabel *>();
         QCOMPARE(title->text(), QStringLiteral("カスタムリカバリのインストール"));
-        QCOMPARE(title->font().families().first(), QStringLiteral("ＭＳ 明朝"));
+        QCOMPARE(title->font().families().first(), installedface(QStringLiteral("ＭＳ 明朝"), true));
+        QVERIFY(writesjapanese(title->font()));
         session.fakes.clearCalls();
 
         session.dialogs.dismiss();
@@ -536,7 +552,7 @@ private slots:
         QWidget *window = session.find(QStringLiteral("aboutgui"));
         auto *name = window->findChild<QLabel *>(QStringLiteral("appname_label"));
         QCOMPARE(name->text(), QStringLiteral("Tarvex"));
-        QCOMPARE(name->font().families().first(), QStringLiteral("MS ゴシック"));
+        QCOMPARE(name->font().families().first(), installedface(QStringLiteral("MS ゴシック"), false));
         QCOMPARE(name->font().pointSize(), 20);
         QVERIFY(name->font().bold());
         auto *description = window->findChild<QLabel *>(QStringLiteral("description_label"));

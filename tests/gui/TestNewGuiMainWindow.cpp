@@ -3,6 +3,7 @@
 #include "myvariable/myvariable.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QIcon>
 #include <QLabel>
 #include <QRawFont>
@@ -223,6 +224,49 @@ private slots:
             for (const quint32 glyph : run.glyphIndexes())
                 QVERIFY(glyph != 0);
         }
+    }
+
+    void fontMerging_data()
+    {
+        QTest::addColumn<QStringList>("presses");
+        QTest::addColumn<QString>("widget");
+        QTest::addColumn<bool>("merging");
+        QTest::newRow("main button") << QStringList{} << QStringLiteral("featuregui") << false;
+        QTest::newRow("title label") << QStringList{} << QStringLiteral("titlelabel") << false;
+        QTest::newRow("address entry") << QStringList{QStringLiteral("connectgui")} << QStringLiteral("QLineEdit")
+                                       << true;
+        QTest::newRow("package name entry")
+            << QStringList{QStringLiteral("featuregui"), QStringLiteral("uninstallappgui")}
+            << QStringLiteral("QLineEdit") << true;
+        QTest::newRow("Latin label") << QStringList{QStringLiteral("connectgui")} << QStringLiteral("QLabel")
+                                     << false;
+        // Noto Sans has no Japanese glyphs: they come from the Japanese face.
+        QTest::newRow("Japanese label") << QStringList{QStringLiteral("aboutgui")} << QStringLiteral("description")
+                                        << true;
+    }
+
+    // With the Japanese face installed, only widgets that need another face's glyphs (entries, where the
+    // user may type any script, and labels whose face lacks some) keep font merging.
+    void fontMerging()
+    {
+        QFETCH(QStringList, presses);
+        QFETCH(QString, widget);
+        QFETCH(bool, merging);
+        if (!QFontDatabase::hasFamily(QStringLiteral("Noto Sans CJK JP")) ||
+            !QFontDatabase::hasFamily(QStringLiteral("Noto Sans")))
+            QSKIP("needs Noto Sans and Noto Sans CJK JP (fonts-noto-core, fonts-noto-cjk)");
+        Session session;
+        session.start();
+        QVERIFY(open(presses));
+        QWidget *top = toppanel() ? toppanel() : session.window.get();
+        QWidget *found = child(top, widget);
+        for (QObject *object : top->children())
+            if (!found && QLatin1String(object->metaObject()->className()) == widget)
+                found = qobject_cast<QWidget *>(object);
+        QVERIFY(found);
+        QCOMPARE(!(found->font().styleStrategy() & QFont::NoFontMerging), merging);
+        if (!merging) // the face alone, no other family that merging would look up
+            QCOMPARE(found->font().families().size(), 1);
     }
 };
 
