@@ -47,3 +47,4 @@ for run in $(seq 1 "$runs"); do
     echo "run $run of $runs done" >&2
 done
 kill "$discord" 2>/dev/null || true
+"$root/bench/callgrind.sh" "$root" "$work" >> "$out"

@@ -2,7 +2,7 @@
  *   map_ms    from exec to the MapNotify of the window titled TITLE
  *   paint_ms  from exec until the pixel at (PX,PY) of that window shows the colour BG
  *   maxrss_kb peak resident memory of the program (from wait4)
- *   idle_cpu_ms CPU time the program used during IDLE seconds after painting
+ *   idle_cpu_ms CPU time the program used during IDLE seconds after painting (nanosecond accounting)
  *   hover_p50_ms / hover_p99_ms  delay between warping the pointer onto (HX,HY) and the pixel there turning
  *             ACCENT (and back off again), repeated HOVERS times: the GUI event loop's latency
  *   exit_ms   from the window's WM_DELETE_WINDOW request to the program's end
@@ -62,22 +62,16 @@ static double wait_pixel(Display *d, Window w, int x, int y, unsigned long colou
     return -1;
 }
 
-static long cpu_ms(pid_t pid)
+/* CPU time the whole process (every thread, ended ones included) has used, in milliseconds with the
+ * kernel's nanosecond accounting: /proc/PID/stat counts in clock ticks (10 ms), too coarse for an idle
+ * program. */
+static double cpu_ms(pid_t pid)
 {
-    char path[64], buf[1024];
-    snprintf(path, sizeof path, "/proc/%d/stat", pid);
-    FILE *f = fopen(path, "r");
-    if (!f)
+    clockid_t clock;
+    struct timespec ts;
+    if (clock_getcpuclockid(pid, &clock) != 0 || clock_gettime(clock, &ts) != 0)
         return -1;
-    size_t n = fread(buf, 1, sizeof buf - 1, f);
-    fclose(f);
-    buf[n] = 0;
-    char *p = strrchr(buf, ')');
-    unsigned long ut = 0, st = 0;
-    /* fields after ")": state ppid pgrp session tty tpgid flags minflt cminflt majflt cmajflt utime stime */
-    if (!p || sscanf(p + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &ut, &st) != 2)
-        return -1;
-    return (long)((ut + st) * 1000 / sysconf(_SC_CLK_TCK));
+    return ts.tv_sec * 1000.0 + ts.tv_nsec / 1e6;
 }
 
 static int cmp(const void *a, const void *b)
@@ -195,9 +189,9 @@ int main(int argc, char **argv)
     double painted = wait_pixel(d, w, px, py, bg, 10000);
     double paint_ms = painted < 0 ? -1 : now_ms() - t0;
 
-    long cpu0 = cpu_ms(pid);
+    double cpu0 = cpu_ms(pid);
     sleep((unsigned)idle);
-    long idle_cpu = cpu_ms(pid) - cpu0;
+    double idle_cpu = cpu0 < 0 ? -1 : cpu_ms(pid) - cpu0;
 
     if (strcmp(argv[7], "-") != 0) {
         char *clicks = strdup(argv[7]), *save = NULL;
@@ -223,7 +217,7 @@ int main(int argc, char **argv)
         kill(pid, SIGTERM);
         wait4(pid, &status, 0, &ru);
     }
-    printf("{\"map_ms\":%.1f,\"paint_ms\":%.1f,\"maxrss_kb\":%ld,\"idle_cpu_ms\":%ld,"
+    printf("{\"map_ms\":%.1f,\"paint_ms\":%.1f,\"maxrss_kb\":%ld,\"idle_cpu_ms\":%.3f,"
            "\"hover_p50_ms\":%.2f,\"hover_p99_ms\":%.2f,\"exit_ms\":%.1f}\n",
            map_ms, paint_ms, ru.ru_maxrss, idle_cpu, p50, p99, exit_ms);
     XCloseDisplay(d);

@@ -10,15 +10,15 @@ runs, cores = sys.argv[2], sys.argv[3]
 
 
 def median(case, program, key):
-    values = [r[key] for r in rows if r["case"] == case and r["program"] == program and r[key] >= 0]
+    values = [r[key] for r in rows if r["case"] == case and r["program"] == program and r.get(key, -1) >= 0]
     return statistics.median(values) if values else float("nan")
 
 
-def line(name, minimal, tarvex, unit, target):
+def line(name, minimal, tarvex, unit, target, digits=1):
     ratio = tarvex / minimal if minimal and minimal == minimal and minimal > 0 else float("nan")
-    m = "—" if minimal != minimal else f"{minimal:.1f} {unit}"
+    m = "—" if minimal != minimal else f"{minimal:.{digits}f} {unit}"
     r = "—" if ratio != ratio else f"{ratio:.2f}×"
-    return f"| {name} | {m} | {tarvex:.1f} {unit} | {r} | {target} |"
+    return f"| {name} | {m} | {tarvex:.{digits}f} {unit} | {r} | {target} |"
 
 
 print(f"# Benchmark results\n\n{datetime.date.today()} — {cores} cores, Xvfb, Release build, medians of {runs} runs "
@@ -34,8 +34,8 @@ print(line("exec → first paint, vs. a window with one Japanese label", median(
 print(line("peak memory", median("start", "minimal", "maxrss_kb") / 1024, median("start", "tarvex", "maxrss_kb") / 1024,
            "MiB", "≤ 1.4×"))
 print(line("CPU idle 10 s, presence off", median("idle_off", "minimal", "idle_cpu_ms"),
-           median("idle_off", "tarvex", "idle_cpu_ms"), "ms", "< 1 ms"))
-print(line("CPU idle 10 s, presence on", float("nan"), median("idle_on", "tarvex", "idle_cpu_ms"), "ms", ""))
+           median("idle_off", "tarvex", "idle_cpu_ms"), "ms", "< 1 ms", 3))
+print(line("CPU idle 10 s, presence on", float("nan"), median("idle_on", "tarvex", "idle_cpu_ms"), "ms", "", 3))
 print(line("hover repaint p99, idle", float("nan"), median("hover_idle", "tarvex", "hover_p99_ms"), "ms", ""))
 print(line("hover repaint p99, worker running 5 s command", float("nan"),
            median("hover_worker", "tarvex", "hover_p99_ms"), "ms", "< 16 ms"))
@@ -43,3 +43,20 @@ print(line("close → process end (no presence)", median("start", "minimal", "ex
            "ms", ""))
 print(line("close → process end, presence publishing", float("nan"), median("exit_presence", "tarvex", "exit_ms"), "ms",
            "< 150 ms"))
+
+counts = {r["program"]: r for r in rows if r["case"] == "callgrind"}
+if "minimal_text" in counts:
+    reference = counts["minimal_text"]["instructions"]
+    print("\nInstructions from exec to the first painted frame (valgrind --tool=callgrind, dumped when the first "
+          "`QWidgetRepaintManager::flush()` returns; bench/callgrind.sh). Counts repeat to a few thousand "
+          "instructions from run to run; the reference is the minimal window showing one Japanese label.\n")
+    print("| program | instructions | ratio to the one-label window | target | fallback-font searches "
+          "(fontconfig, `fallbacksForFamily`) |")
+    print("|---|---|---|---|---|")
+    for program, label, target in (("minimal_text", "one-label Qt window", ""),
+                                   ("tarvex", "Tarvex, new front-end", "≤ 0.90×"),
+                                   ("tarvex_classic", "Tarvex, classic front-end", "≤ 1.25×")):
+        if program in counts:
+            c = counts[program]
+            print(f"| {label} | {c['instructions'] / 1e6:.1f} M | {c['instructions'] / reference:.2f}× | {target} | "
+                  f"{c['fallback_searches']} ({c['fallback_instructions'] / 1e6:.1f} M) |")

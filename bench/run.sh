@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Benchmark of the new front-end against a minimal Qt window (an empty 300x500 QWidget of the same colour),
-# measured side by side in one Xvfb session. Prints medians of RUNS runs and the ratios, and writes
+# measured side by side in one Xvfb session, then the instructions of both front-ends to their first frame
+# under callgrind (bench/callgrind.sh). Prints medians of RUNS runs and the ratios, and writes
 # bench/RESULTS.md. Usage: bench/run.sh [RUNS]   (default 10)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# Draws the pictures of the dark front-end into docs/: the main window (at rest and with the pointer on a
-# button) and every panel. Builds the drawing tool, then runs it under Xvfb in a fresh working directory,
-# with the test suites' stand-in adb and fastboot alone on PATH, so no device and no Discord client is
-# reached and the fastboot panel opens.
+# Draws the pictures of the dark front-end into docs/newgui-*.png: the main window (at rest and with the
+# pointer on a button) and every panel. The program runs under Xvfb in a fresh working directory, with the
+# test suites' stand-in adb and fastboot alone on PATH, so no device and no Discord client is reached and
+# the fastboot panel opens.
+#   scripts/screenshots-newgui.sh [build directory]   (default: build/screenshots, configured and built here)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-build="${TARVEX_SCREENSHOT_BUILD:-$root/build/screenshots}"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DTARVEX_X11_TESTS=OFF >/dev/null
-cmake --build "$build" --target newguiscreenshots fakeadb -j2
+build="$(realpath -m "${1:-$root/build/screenshots}")"
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DTARVEX_X11_TESTS=OFF >/dev/null
+cmake --build "$build" -j"$(nproc)" --target screenshots-newgui fakeadb >/dev/null
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
@@ -18,4 +19,4 @@ ln -s "$build/tests/fakeadb" "$work/bin/fastboot"
 mkdir -p "$root/docs"
 cd "$work/cwd"
 XDG_RUNTIME_DIR="$work/run" TMPDIR="$work/run" xvfb-run -a -s "-screen 0 1280x800x24" \
-    env PATH="$work/bin" "$build/tests/tools/newguiscreenshots" "$root/docs"
+    env PATH="$work/bin" "$build/tools/screenshots-newgui" "$root/docs"

@@ -5,7 +5,7 @@
 #            Japanese translations, and Debian's adb and fastboot
 #     test   run, plus what the test suites use (Xvfb, xdotool, ImageMagick, Python, desktop-file-utils)
 #            and what packaging uses (dpkg-dev for the library dependencies of the .deb)
-#     bench  test, plus the X11 headers of the benchmark's probe tools
+#     bench  test, plus the X11 headers of the benchmark's probe tools and valgrind (callgrind)
 set -euo pipefail
 
 packages=()
@@ -26,7 +26,7 @@ add_group() {
             ) ;;
         bench)
             add_group test
-            packages+=(libx11-dev libxtst-dev) ;;
+            packages+=(libx11-dev libxtst-dev valgrind) ;;
         *)
             echo "setup: unknown group \"$1\" (known: run, test, bench)" >&2
             exit 2 ;;

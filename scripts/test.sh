@@ -19,6 +19,5 @@ configure_build_test "$root/build/ci" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVEX
 echo "== sanitizer build =="
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
 configure_build_test "$root/build/asan" -DCMAKE_BUILD_TYPE=Debug -DTARVEX_WERROR=ON -DTARVEX_SANITIZE=ON -DTARVEX_X11_TESTS=OFF
 

@@ -2,15 +2,12 @@
 # Draws the classic main window and its settings, fastboot, recovery and about windows into docs/classic-*.png.
 # The program runs under Xvfb in an empty working directory, with stand-ins for adb and fastboot that answer
 # every command with success, so no device and no Android tools are needed.
-#   scripts/classic-screenshots.sh [build directory]   (default: build/screenshots, configured and built here)
+#   scripts/screenshots-classic.sh [build directory]   (default: build/screenshots, configured and built here)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$(realpath -m "${1:-$root/build/screenshots}")"
-if [ ! -f "$build/CMakeCache.txt" ]; then
-    cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DTARVEX_BUILD_TESTS=OFF >/dev/null
-fi
-cmake --build "$build" -j"$(nproc)" --target classic-screenshots >/dev/null
-tool="$(find "$build" -name classic-screenshots -type f -perm -u+x | head -n 1)"
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DTARVEX_X11_TESTS=OFF >/dev/null
+cmake --build "$build" -j"$(nproc)" --target screenshots-classic >/dev/null
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
@@ -24,4 +21,4 @@ printf '{\n    "Settings": {\n        "update-bypass": false,\n        "save-log
     >"$work/config.json"
 mkdir -p "$root/docs"
 cd "$work"
-PATH="$work/bin:$PATH" xvfb-run -a -s "-screen 0 1280x800x24" "$tool" "$root/docs"
+PATH="$work/bin:$PATH" xvfb-run -a -s "-screen 0 1280x800x24" "$build/tools/screenshots-classic" "$root/docs"

@@ -79,7 +79,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     if (argc != 2) {
-        QTextStream(stderr) << "usage: newguiscreenshots <output folder>\n";
+        QTextStream(stderr) << "usage: screenshots-newgui <output folder>\n";
         return 2;
     }
     const QDir out(QString::fromLocal8Bit(argv[1]));

@@ -1,5 +1,5 @@
 // Draws the classic main window and its four secondary windows into PNG files, for the documentation.
-// Run it through scripts/classic-screenshots.sh, which gives it stand-ins for adb and fastboot and a real
+// Run it through scripts/screenshots-classic.sh, which gives it stand-ins for adb and fastboot and a real
 // X server (Xvfb), so the windows are drawn with the fonts a user sees.
 #include "classic/AboutWindow.h"
 #include "classic/FastbootWindow.h"
@@ -33,10 +33,10 @@ void settle()
 bool save(QWidget *window, const QString &path)
 {
     if (!window || !window->grab().save(path)) {
-        std::fprintf(stderr, "classic-screenshots: cannot save %s\n", qPrintable(path));
+        std::fprintf(stderr, "screenshots-classic: cannot save %s\n", qPrintable(path));
         return false;
     }
-    std::printf("classic-screenshots: %s\n", qPrintable(path));
+    std::printf("screenshots-classic: %s\n", qPrintable(path));
     return true;
 }
 
@@ -46,7 +46,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     if (argc < 2) {
-        std::fprintf(stderr, "usage: classic-screenshots <output folder>\n");
+        std::fprintf(stderr, "usage: screenshots-classic <output folder>\n");
         return 2;
     }
     const QDir out(QString::fromLocal8Bit(argv[1]));
