@@ -8,13 +8,13 @@
 namespace tarvex::newgui::look {
 
 namespace {
-// The default font's families, left to the installed ones; merging off only for a widget without text of
-// the user's and where the first installed family writes Japanese.
-QFont defaultfont(bool usertext)
+// The default font's families, left to the installed ones; merging off where the first installed family
+// writes Japanese.
+QFont defaultfont()
 {
     const QFont font = QApplication::font();
     return platform::fonts::apply(font, platform::fonts::choose(font.families(), platform::fonts::installed,
-                                                                platform::fonts::writesJapanese, usertext));
+                                                                platform::fonts::writesJapanese, false));
 }
 } // namespace
 
@@ -34,12 +34,14 @@ void usejapanesefallback()
 
 QFont windowfont()
 {
-    return defaultfont(false);
+    return defaultfont();
 }
 
 QFont entryfont()
 {
-    return defaultfont(true);
+    QFont font = QApplication::font();
+    font.setStyleStrategy(QFont::PreferDefault); // set, so that the window's strategy is not inherited
+    return font;
 }
 
 QFont labelfont(int pointsize, QFont::Weight weight)

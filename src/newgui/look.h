@@ -27,7 +27,7 @@ void usejapanesefallback();
 // font merging off where the Japanese family is installed (it has every glyph of their texts).
 QFont windowfont();
 
-// The font of an entry: the default font with merging on, as the user may type any script.
+// The font of an entry: the default font itself, merging on, as the user may type any script.
 QFont entryfont();
 
 // "Noto Sans" at the given point size and weight.

@@ -130,7 +130,12 @@ private slots:
         QVERIFY(widget);
         QCOMPARE(widget->text(), text);
         QCOMPARE(widget->geometry(), QRect(QPoint(0, y), buttonsize(widget->font())));
-        QCOMPARE(widget->font(), QApplication::font(widget));
+        // The default font's face and size; merging is off where that face has every glyph
+        // (TestNewGuiMainWindow::fontMerging).
+        const QFontInfo shown(widget->font()), standard(QApplication::font(widget));
+        QCOMPARE(shown.family(), standard.family());
+        QCOMPARE(shown.pixelSize(), standard.pixelSize());
+        QCOMPARE(shown.weight(), standard.weight());
         // Made after the rows above it, it lies over the one whose bottom it overlaps.
         QCOMPARE(frame->childAt(150, y), widget);
         QVERIFY(shows(widget, dark, accent));
