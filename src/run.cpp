@@ -1,6 +1,7 @@
 #include "run.h"
 
 #include "classic/classic.h"
+#include "myfunction/config.h"
 #include "myfunction/presence.h"
 #include "newgui/newgui.h"
 #include "platform/GraphicalSession.h"
@@ -8,9 +9,9 @@
 #include "platform/QtTranslations.h"
 #include "platform/WidgetDialogs.h"
 #include "platform/Workers.h"
+#include "platform/processsetup.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QWidget>
 
 #include <cstdio>
@@ -21,12 +22,8 @@ namespace tarvex::run {
 
 FrontEnd choosefrontend()
 {
-    QFile file(QStringLiteral("./config.json"));
-    if (!file.exists())
-        return FrontEnd::New;
-    if (!file.open(QIODevice::ReadOnly))
-        return FrontEnd::New;
-    const auto parsed = platform::json::parse(file.readAll());
+    // The same reader as every other use of the file: a missing, unreadable or damaged file gives nullopt.
+    const auto parsed = myfunction::readconfigjson(QStringLiteral("./config.json"));
     if (!parsed || !parsed->is_object())
         return FrontEnd::New;
     const auto settings = parsed->find("Settings");
@@ -40,6 +37,7 @@ FrontEnd choosefrontend()
 
 int run(int &argc, char **argv)
 {
+    platform::prepareProcess();
     if (platform::GraphicalSession::certainlyMissing(platform::GraphicalSession::current(argc, argv))) {
         std::fprintf(stderr, "%s\n", platform::GraphicalSession::message);
         return 1;

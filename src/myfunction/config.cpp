@@ -3,15 +3,19 @@
 #include "myfunction/msgbox.h"
 #include "myvariable/myvariable.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <QTemporaryFile>
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
+#include <system_error>
 
 namespace tarvex::myfunction {
 
@@ -29,8 +33,8 @@ const QString faultytext = QStringLiteral("configファイルの記述に問題�
 const QString checkfailedtext = QStringLiteral("configファイルを書き込めませんでした");
 const QString savefailedtext = QStringLiteral("設定を保存できませんでした");
 
-// What the start check makes of the file's content.
-enum class Verdict { Current, OtherVersion, Faulty };
+// What the start check makes of the file.
+enum class Verdict { Current, OtherVersion, Faulty, Unreadable };
 
 QString platformlineends(QString text)
 {
@@ -56,9 +60,47 @@ bool writewhole(const QString &path, const QByteArray &bytes)
     return file.commit();
 }
 
-bool writeconfig(const QString &path, const Json &record)
+// Puts a new regular file holding `bytes` where the symbolic link `path` stands, leaving the link's target as
+// it is: the bytes go to a new file beside the link, which is then renamed over the link itself.
+bool replacelink(const QString &path, const QByteArray &bytes)
+{
+    const QFileInfo link(path);
+    QTemporaryFile file(link.absoluteDir().filePath(link.fileName() + QStringLiteral(".XXXXXX")));
+    if (!file.open() || file.write(bytes) != bytes.size() || !file.flush())
+        return false;
+    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    file.close();
+    std::error_code error;
+    std::filesystem::rename(QFileInfo(file.fileName()).filesystemAbsoluteFilePath(),
+                            link.filesystemAbsoluteFilePath(), error);
+    if (error)
+        return false;
+    file.setAutoRemove(false);
+    return true;
+}
+
+// What a start check writes: a symbolic link standing there is replaced, never written through.
+bool replacefile(const QString &path, const QByteArray &bytes)
+{
+    return QFileInfo(path).isSymLink() ? replacelink(path, bytes) : writewhole(path, bytes);
+}
+
+// A save writes through a symbolic link into its target (QSaveFile resolves the link): the link stays.
+bool saveconfig(const QString &path, const Json &record)
 {
     return writewhole(path, configbytes(record));
+}
+
+// A start check replaces what stands at `path`, a link included.
+bool replaceconfig(const QString &path, const Json &record)
+{
+    return replacefile(path, configbytes(record));
+}
+
+// One copy of the bytes of a file about to be replaced, beside it; an older copy gives way.
+bool keepbackup(const QString &path, const QByteArray &bytes)
+{
+    return replacefile(path + QStringLiteral(".bak"), bytes);
 }
 
 bool settingscomplete(const Json &record)
@@ -72,8 +114,11 @@ bool settingscomplete(const Json &record)
 
 // A content that is not an object, lacks a setting or has no readable version counts as faulty, like one
 // that does not parse. A version that differs wins over the settings: the whole file is replaced anyway.
-Verdict judge(const std::optional<Json> &record)
+Verdict judge(const ConfigRead &read)
 {
+    if (read.status == ConfigRead::Status::Unreadable)
+        return Verdict::Unreadable;
+    const std::optional<Json> &record = read.record;
     if (!record || !record->is_object())
         return Verdict::Faulty;
     const auto version = record->find("version");
@@ -88,7 +133,7 @@ Verdict judge(const std::optional<Json> &record)
 void replacewithdefaults(const QString &path, const Json &defaults, const QString &entry,
                          const std::function<void(const QString &)> &addToHistory)
 {
-    if (writeconfig(path, defaults))
+    if (replaceconfig(path, defaults))
         addToHistory(entry);
     else
         msgbox_showerror(checkfailedtext);
@@ -112,6 +157,38 @@ QString getconfigjsonpath()
     return QDir::current().absoluteFilePath(QStringLiteral("config.json"));
 }
 
+ConfigRead loadconfigjson(const QString &path)
+{
+    ConfigRead read;
+    const QFileInfo info(path);
+    if (!info.exists())
+        return read;
+    // A directory holds no content to keep; it counts as damaged, and replacing it fails like any write.
+    read.status = ConfigRead::Status::Faulty;
+    if (info.isDir())
+        return read;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        read.status = ConfigRead::Status::Unreadable;
+        read.error = file.errorString();
+        return read;
+    }
+    const QByteArray raw = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        read.status = ConfigRead::Status::Unreadable;
+        read.error = file.errorString();
+        return read;
+    }
+    file.close();
+    read.bytes = raw;
+    QStringDecoder decoder(QStringDecoder::System);
+    const QString text = decoder.decode(raw);
+    read.record = platform::json::parse(text.toUtf8());
+    if (read.record)
+        read.status = ConfigRead::Status::Parsed;
+    return read;
+}
+
 std::optional<Json> getconfigjson()
 {
     return readconfigjson(getconfigjsonpath());
@@ -119,14 +196,7 @@ std::optional<Json> getconfigjson()
 
 std::optional<Json> readconfigjson(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QByteArray raw = file.readAll();
-    file.close();
-    QStringDecoder decoder(QStringDecoder::System);
-    const QString text = decoder.decode(raw);
-    return platform::json::parse(text.toUtf8());
+    return loadconfigjson(path).record;
 }
 
 bool settingtrue(const std::optional<Json> &record, const char *key)
@@ -168,13 +238,14 @@ void startcheck(DefaultSet set, const QString &path, const std::function<void(co
 {
     const Json defaults = defaultconfig(set);
     if (!QFileInfo::exists(path)) {
-        if (!writeconfig(path, defaults)) {
+        if (!replaceconfig(path, defaults)) {
             msgbox_showerror(checkfailedtext);
             return;
         }
         addToHistory(createdtext);
     }
-    switch (judge(readconfigjson(path))) {
+    const ConfigRead read = loadconfigjson(path);
+    switch (judge(read)) {
     case Verdict::Current:
         addToHistory(readtext);
         return;
@@ -182,7 +253,18 @@ void startcheck(DefaultSet set, const QString &path, const std::function<void(co
         replacewithdefaults(path, defaults, otherversiontext, addToHistory);
         return;
     case Verdict::Faulty:
+        // A hand-edited file with one typo must not be lost: without its copy nothing is replaced.
+        if (read.bytes && !keepbackup(path, *read.bytes)) {
+            msgbox_showerror(checkfailedtext);
+            return;
+        }
         replacewithdefaults(path, defaults, faultytext, addToHistory);
+        return;
+    case Verdict::Unreadable:
+        // A read error says nothing about the content: the file stays, and the settings count as false.
+        qWarning().noquote() << QStringLiteral("%1 cannot be read (%2); it is left as it is and its settings count "
+                                               "as false")
+                                    .arg(QDir::toNativeSeparators(path), read.error);
         return;
     }
 }
@@ -194,7 +276,7 @@ bool savesettings(const QString &path, DefaultSet set, bool update, bool log, bo
     Json &settings = record["Settings"];
     for (std::size_t i = 0; i < settingkeys.size(); ++i)
         settings[settingkeys[i]] = values[i]; // in place when present, appended when missing
-    if (writeconfig(path, record))
+    if (saveconfig(path, record))
         return true;
     msgbox_showerror(savefailedtext);
     return false;

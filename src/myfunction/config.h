@@ -18,6 +18,22 @@ enum class DefaultSet { New, Classic };
 // The absolute path of "config.json" in the current working directory.
 QString getconfigjsonpath();
 
+// What reading config.json found. Every reader of the file goes through loadconfigjson().
+struct ConfigRead
+{
+    enum class Status {
+        Parsed,     // record holds the document
+        Missing,    // no file (a link to nothing included)
+        Unreadable, // the file is there but could not be read; error says why
+        Faulty      // not JSON, nested too deep, or a directory
+    };
+    Status status = Status::Missing;
+    std::optional<platform::json::Json> record;
+    std::optional<QByteArray> bytes; // the file's bytes as read, when they could be read
+    QString error;
+};
+ConfigRead loadconfigjson(const QString &path);
+
 // The parsed file at getconfigjsonpath(); nullopt when it is missing, unreadable or not JSON.
 std::optional<platform::json::Json> getconfigjson();
 // The same for any path (the classic front-end reads "./config.json").
@@ -37,6 +53,9 @@ void config_check();
 
 // The start check of either front-end: creates, accepts or replaces the file at `path` and reports
 // through `addToHistory`. A file that cannot be written is reported in an error box instead.
+// Before content that does not parse is replaced, its bytes are kept beside it as config.json.bak. A symbolic
+// link that must be replaced is replaced itself; its target is never written. A file that cannot be read is
+// left as it is, with one line on standard error, and its settings count as false.
 void startcheck(DefaultSet set, const QString &path, const std::function<void(const QString &)> &addToHistory);
 
 // Writes the four settings into the file at `path`, keeping everything else it holds. A file that is

@@ -41,8 +41,35 @@ std::optional<double> number(const Json &value)
     return std::nullopt;
 }
 
+bool nestingWithin(const QByteArray &utf8, int limit)
+{
+    int depth = 0;
+    bool inString = false;
+    for (qsizetype i = 0; i < utf8.size(); ++i) {
+        const char c = utf8.at(i);
+        if (inString) {
+            if (c == '\\')
+                ++i; // the escaped character cannot end the string
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit)
+                return false;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return true;
+}
+
 std::optional<Json> parse(const QByteArray &utf8)
 {
+    // The parser itself keeps its own stack, but the document it builds is copied while it grows (a member
+    // added after a deep one copies that one), and such a copy recurs once per level.
+    if (!nestingWithin(utf8))
+        return std::nullopt;
     Json parsed = Json::parse(utf8.constBegin(), utf8.constEnd(), nullptr, false);
     if (parsed.is_discarded())
         return std::nullopt;

@@ -16,7 +16,16 @@ bool truth(const Json &value);
 // A JSON number, or a text that reads as a decimal number ("2.7").
 std::optional<double> number(const Json &value);
 
-// Parses UTF-8 text; nullopt when it is not valid JSON.
+// The deepest nesting of arrays and objects that parse() accepts. Copying, comparing and writing a document
+// recur once per level, so a deeper text is refused before it is parsed, like any text that is not JSON.
+inline constexpr int maxDepth = 256;
+
+// Whether the arrays and objects of `utf8` nest no deeper than `limit`. A lexical scan that never recurs:
+// brackets inside strings do not count, and a closing bracket without its opening one counts as nothing.
+bool nestingWithin(const QByteArray &utf8, int limit = maxDepth);
+
+// Parses UTF-8 text; nullopt when it is not valid JSON or nests deeper than maxDepth. Every reader of a
+// file or a peer's message parses through here.
 std::optional<Json> parse(const QByteArray &utf8);
 
 // Indented by 4 spaces, non-ASCII as lowercase \uXXXX, no final line end.

@@ -36,6 +36,9 @@ FrameHeader decodeHeader(const QByteArray &bytes)
 
 platform::json::Json decodePayload(const QByteArray &payload)
 {
+    if (!platform::json::nestingWithin(payload))
+        throw DiscordIpcError(
+            QStringLiteral("Frame payload nests deeper than %1 levels").arg(platform::json::maxDepth));
     return platform::json::Json::parse(payload.constBegin(), payload.constEnd());
 }
 

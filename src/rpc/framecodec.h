@@ -35,7 +35,8 @@ QByteArray encodeFrame(quint32 opcode, const platform::json::Json &message);
 // Decodes the first 8 bytes; throws DiscordIpcError when fewer are given or the length exceeds maxPayloadSize.
 FrameHeader decodeHeader(const QByteArray &bytes);
 
-// Parses a payload; invalid UTF-8 or JSON throws the parser's error unchanged.
+// Parses a payload; invalid UTF-8 or JSON throws the parser's error unchanged, nesting deeper than
+// platform::json::maxDepth throws DiscordIpcError before anything is parsed.
 platform::json::Json decodePayload(const QByteArray &payload);
 
 } // namespace tarvex::rpc

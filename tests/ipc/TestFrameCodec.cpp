@@ -127,6 +127,14 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(Json::parse_error, rpc::decodePayload(payload));
     }
 
+    // A peer's message nested 100,000 deep, followed by another member: parsing it whole once overflowed the
+    // stack (the parsed member was copied when the next one was added). It is refused as a protocol error.
+    void deepPayloadRefused()
+    {
+        const QByteArray deep = "{\"data\": " + QByteArray(100000, '[') + QByteArray(100000, ']') + ", \"evt\": null}";
+        QVERIFY_THROWS_EXCEPTION(rpc::DiscordIpcError, rpc::decodePayload(deep));
+    }
+
     // Frames written one after another into a device read back whole, in order.
     void roundTripThroughBuffer()
     {

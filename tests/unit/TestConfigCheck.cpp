@@ -3,9 +3,12 @@
 #include "TestConfigSupport.h"
 #include "TestInit.h"
 #include "myfunction/config.h"
+#include "platform/Json.h"
 #include "myvariable/myvariable.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace tarvex;
@@ -19,6 +22,7 @@ const QString faulty = QStringLiteral("configファイルの記述に問題が�
 const QString checkFailed = QStringLiteral("error:configファイルを書き込めませんでした");
 
 const QString configName = QStringLiteral("config.json");
+const QString backupName = QStringLiteral("config.json.bak");
 
 // Runs the start check of one front-end and gives its history entries, without their line ends.
 QStringList runStartCheck(bool newFrontEnd)
@@ -37,6 +41,14 @@ QStringList runStartCheck(bool newFrontEnd)
         texts << entry;
     }
     return texts;
+}
+
+// A current file whose Settings hold, besides the four, a member nesting the whole document `depth` deep.
+QByteArray nestedMember(int depth)
+{
+    const int arrays = depth - 2; // inside the document's object and Settings
+    return R"({"Settings": {"update-bypass": false, "save-log": false, "discord-rpc": true, "new-gui": true, "x": )" +
+           QByteArray(arrays, '[') + QByteArray(arrays, ']') + R"(}, "version": 2.7})";
 }
 
 const char *setName(bool newFrontEnd)
@@ -101,6 +113,8 @@ private slots:
         }
         QTest::newRow("unknown members, other order, CR LF")
             << true << QByteArray("{\r\n\"x\": [1, 2],\r\n\"version\": 2.7, " + settings + "\r\n}\r\n");
+        QTest::newRow("an unknown member nested as deep as allowed")
+            << true << nestedMember(platform::json::maxDepth);
         QTest::newRow("settings that are not booleans")
             << true << QByteArray(R"({"Settings": {"update-bypass": null, "save-log": "no", "discord-rpc": 0,
                              "new-gui": []}, "version": 2.7})");
@@ -149,6 +163,8 @@ private slots:
             {"version text not a number", "{" + settings + R"(, "version": "v2.7"})", faulty},
             {"version a boolean", "{" + settings + R"(, "version": true})", faulty},
             {"version an object", "{" + settings + R"(, "version": {"major": 2}})", faulty},
+            {"nested 100,000 deep", deeplyNested(), faulty},
+            {"nested one level too deep", nestedMember(platform::json::maxDepth + 1), faulty},
         };
         for (const bool newFrontEnd : {true, false})
             for (const auto &[name, content, entry] : rows)
@@ -161,7 +177,7 @@ private slots:
     }
 
     // Another version, content that does not parse and content of the wrong shape are all replaced by the
-    // running front-end's default set, with one history entry.
+    // running front-end's default set, with one history entry. What does not parse is kept as config.json.bak.
     void replaced()
     {
         QFETCH(bool, newFrontEnd);
@@ -172,7 +188,12 @@ private slots:
         QVERIFY(writeBytes(dir.filePath(configName), content));
         QCOMPARE(runStartCheck(newFrontEnd), QStringList({entry}));
         QCOMPARE(readBytes(dir.filePath(configName)), defaultFile(newFrontEnd));
-        QCOMPARE(entriesOf(dir.path()), QStringList({configName}));
+        if (entry == faulty) {
+            QCOMPARE(entriesOf(dir.path()), QStringList({configName, backupName}));
+            QCOMPARE(readBytes(dir.filePath(backupName)), content);
+        } else {
+            QCOMPARE(entriesOf(dir.path()), QStringList({configName}));
+        }
         VERIFY_DIALOGS_DONE(dialogs);
     }
 
@@ -214,6 +235,146 @@ private slots:
         if (!content.isEmpty())
             QCOMPARE(readBytes(path), content);
         QCOMPARE(entriesOf(dir.path()), before);
+        VERIFY_DIALOGS_DONE(dialogs);
+    }
+
+    void unreadableLeftAlone_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("mode 0200") << QStringLiteral("mode");
+        QTest::newRow("reading fails (a link to /proc/self/mem)") << QStringLiteral("ioerror");
+    }
+
+    // A read error is not bad content: the file stays as it is (a link stays a link), nothing is recorded, no box;
+    // one line on standard error says why, and every setting then counts as false.
+    void unreadableLeftAlone()
+    {
+        QFETCH(QString, how);
+        TempWorkdir dir;
+        ScriptedDialogs dialogs;
+        const QString path = dir.filePath(configName);
+        const QByteArray good = defaultFile(true);
+        if (how == QLatin1String("mode")) {
+            QVERIFY(writeBytes(path, good));
+            QVERIFY(QFile::setPermissions(path, QFile::WriteOwner));
+            if (readBytes(path) == good)
+                QSKIP("permission bits do not stop this user (root) from reading; the other row runs as root");
+        } else {
+            // Reading the process's own memory at offset 0 fails (nothing is mapped there), for root too.
+            if (!QFile::exists(QStringLiteral("/proc/self/mem")))
+                QSKIP("no /proc/self/mem here");
+            const QString why = makeSymLink(QStringLiteral("/proc/self/mem"), path);
+            if (!why.isEmpty())
+                QSKIP(qPrintable(why));
+        }
+        const QFileInfo before(path);
+        const QString warning = QStringLiteral("config\\.json cannot be read \\(.+\\); it is left as it is and its "
+                                               "settings count as false");
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(warning));
+        QCOMPARE(runStartCheck(true), QStringList());
+        QVERIFY(dialogs.log().isEmpty());
+        QCOMPARE(entriesOf(dir.path()), QStringList({configName}));
+        const QFileInfo after(path);
+        QCOMPARE(after.isSymLink(), before.isSymLink());
+        QCOMPARE(after.symLinkTarget(), before.symLinkTarget());
+        QCOMPARE(after.permissions(), before.permissions());
+        QVERIFY(!myfunction::settingtrue(myfunction::getconfigjson(), "discord-rpc"));
+        if (how == QLatin1String("mode")) {
+            QCOMPARE(after.lastModified(), before.lastModified());
+            QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+            QCOMPARE(readBytes(path), good);
+        }
+        VERIFY_DIALOGS_DONE(dialogs);
+    }
+
+    void symbolicLink_data()
+    {
+        QTest::addColumn<QByteArray>("target"); // the target's content; empty: the target does not exist
+        QTest::addColumn<QStringList>("history");
+        QTest::addColumn<bool>("staysLink");
+        QTest::addColumn<bool>("backup");
+        QTest::newRow("to notes that are not JSON")
+            << QByteArray("my notes\n") << QStringList({faulty}) << false << true;
+        QTest::newRow("to another version's file")
+            << QByteArray(R"({"Settings": {}, "version": 2.6})") << QStringList({otherVersion}) << false << false;
+        QTest::newRow("to a good file") << defaultFile(false) << QStringList({loaded}) << true << false;
+        QTest::newRow("to nothing") << QByteArray() << QStringList({created, loaded}) << false << false;
+    }
+
+    // config.json -> ../notes.txt: a link that must be replaced is replaced itself by a regular file and its target
+    // is never written; a link to a good file stays. The target lies outside the working folder, as in real use.
+    void symbolicLink()
+    {
+        QFETCH(QByteArray, target);
+        QFETCH(QStringList, history);
+        QFETCH(bool, staysLink);
+        QFETCH(bool, backup);
+        QTemporaryDir outside;
+        const QString notes = outside.filePath(QStringLiteral("notes.txt"));
+        if (!target.isEmpty())
+            QVERIFY(writeBytes(notes, target));
+        TempWorkdir dir;
+        ScriptedDialogs dialogs;
+        const QString path = dir.filePath(configName);
+        const QString why = makeSymLink(QDir(dir.path()).relativeFilePath(notes), path);
+        if (!why.isEmpty())
+            QSKIP(qPrintable(why));
+        QCOMPARE(runStartCheck(true), history);
+        QCOMPARE(QFileInfo(path).isSymLink(), staysLink);
+        QCOMPARE(readBytes(path), staysLink ? target : defaultFile(true));
+        const QStringList outsideEntries = target.isEmpty() ? QStringList() : QStringList({QStringLiteral("notes.txt")});
+        QCOMPARE(entriesOf(outside.path()), outsideEntries);
+        if (!target.isEmpty())
+            QCOMPARE(readBytes(notes), target);
+        QCOMPARE(entriesOf(dir.path()), backup ? QStringList({configName, backupName}) : QStringList({configName}));
+        if (backup)
+            QCOMPARE(readBytes(dir.filePath(backupName)), target);
+        VERIFY_DIALOGS_DONE(dialogs);
+    }
+
+    // One copy: the next damaged file's bytes replace the older copy, and a link standing at config.json.bak is
+    // replaced, never written through.
+    void backupReplaced()
+    {
+        TempWorkdir dir;
+        ScriptedDialogs dialogs;
+        QTemporaryDir outside;
+        const QString elsewhere = outside.filePath(QStringLiteral("elsewhere"));
+        QVERIFY(writeBytes(elsewhere, "keep me"));
+        QVERIFY(writeBytes(dir.filePath(configName), "{first"));
+        QCOMPARE(runStartCheck(true), QStringList({faulty}));
+        QCOMPARE(readBytes(dir.filePath(backupName)), QByteArray("{first"));
+
+        myvariable::reset();
+        QVERIFY(writeBytes(dir.filePath(configName), "{second"));
+        QCOMPARE(runStartCheck(true), QStringList({faulty}));
+        QCOMPARE(readBytes(dir.filePath(backupName)), QByteArray("{second"));
+
+        QVERIFY(QFile::remove(dir.filePath(backupName)));
+        const QString why = makeSymLink(elsewhere, dir.filePath(backupName));
+        if (!why.isEmpty())
+            QSKIP(qPrintable(why));
+        myvariable::reset();
+        QVERIFY(writeBytes(dir.filePath(configName), "{third"));
+        QCOMPARE(runStartCheck(true), QStringList({faulty}));
+        QVERIFY(!QFileInfo(dir.filePath(backupName)).isSymLink());
+        QCOMPARE(readBytes(dir.filePath(backupName)), QByteArray("{third"));
+        QCOMPARE(readBytes(elsewhere), QByteArray("keep me"));
+        VERIFY_DIALOGS_DONE(dialogs);
+    }
+
+    // Without its copy a damaged file is not replaced: the check says it could not write and leaves it whole.
+    void noBackupNoReplacement()
+    {
+        TempWorkdir dir;
+        ScriptedDialogs dialogs;
+        QVERIFY(writeBytes(dir.filePath(configName), "{typo"));
+        QVERIFY(QDir().mkpath(dir.filePath(backupName)));
+        dialogs.dismiss();
+        QCOMPARE(runStartCheck(false), QStringList());
+        QCOMPARE(dialogs.log(), QStringList({checkFailed}));
+        QCOMPARE(readBytes(dir.filePath(configName)), QByteArray("{typo"));
+        QCOMPARE(entriesOf(dir.path()), QStringList({configName, backupName}));
         VERIFY_DIALOGS_DONE(dialogs);
     }
 
@@ -273,6 +434,7 @@ private slots:
         QTest::newRow("Settings a list") << QByteArray(R"({"Settings": ["save-log"], "version": 2.7})") << false;
         QTest::newRow("root a list") << QByteArray(R"([{"Settings": {"save-log": true}}])") << false;
         QTest::newRow("invalid JSON") << QByteArray(R"({"Settings": {"save-log": true})") << false;
+        QTest::newRow("nested 100,000 deep") << deeplyNested(R"("save-log": true, )") << false;
         QTest::newRow("no file") << QByteArray() << false;
     }
 

@@ -6,6 +6,9 @@
 #include "myfunction/config.h"
 #include "myvariable/myvariable.h"
 
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace tarvex;
@@ -93,6 +96,7 @@ private slots:
             {"an array", true, "[]"},
             {"no Settings", true, R"({"version": 2.7, "x": 1})"},
             {"Settings a text", true, R"({"Settings": "on", "version": 2.7})"},
+            {"nested 100,000 deep", true, deeplyNested()},
         };
         for (const bool newFrontEnd : {true, false})
             for (const auto &[name, present, content] : rows)
@@ -113,6 +117,68 @@ private slots:
         QVERIFY(myfunction::savesettings(QStringLiteral("./config.json"), set, false, true, false, newFrontEnd));
         QCOMPARE(readBytes(dir.filePath(configName)), savedFile(false, true, false, newFrontEnd));
         VERIFY_DIALOGS_DONE(dialogs);
+    }
+
+    // A link to a good file stays a link: the save replaces the target's content, wherever the target lies.
+    void saveThroughLink()
+    {
+        QTemporaryDir outside;
+        const QString target = outside.filePath(QStringLiteral("tarvex.json"));
+        QVERIFY(writeBytes(target, defaultFile(true)));
+        TempWorkdir dir;
+        ScriptedDialogs dialogs;
+        const QString path = dir.filePath(configName);
+        const QString why = makeSymLink(target, path);
+        if (!why.isEmpty())
+            QSKIP(qPrintable(why));
+        QVERIFY(myfunction::savesettings(QStringLiteral("./config.json"), myfunction::DefaultSet::Classic, true, true,
+                                         false, false));
+        QVERIFY(QFileInfo(path).isSymLink());
+        QCOMPARE(QFileInfo(path).symLinkTarget(), QFileInfo(target).absoluteFilePath());
+        QCOMPARE(readBytes(target), savedFile(true, true, false, false));
+        QCOMPARE(entriesOf(dir.path()), QStringList({configName}));
+        QCOMPARE(entriesOf(outside.path()), QStringList({QStringLiteral("tarvex.json")}));
+        VERIFY_DIALOGS_DONE(dialogs);
+    }
+
+    void fileSizeLimit_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<bool>("survives");
+        QTest::newRow("set up as the program") << QStringLiteral("prepared") << true;
+        QTest::newRow("not set up: the signal ends the process") << QStringLiteral("bare") << false;
+    }
+
+    // Under a file-size limit (ulimit -f 0) a save fails with its error box; without the program's set-up the
+    // limit's signal ends the process instead, which the second row shows of the probe itself.
+    void fileSizeLimit()
+    {
+#ifdef Q_OS_WIN
+        QSKIP("no file-size limit or SIGXFSZ on Windows");
+#else
+        QFETCH(QString, setup);
+        QFETCH(bool, survives);
+        TempWorkdir dir;
+        QProcess probe;
+        probe.setWorkingDirectory(dir.path());
+        probe.setChildProcessModifier([] {
+            std::signal(SIGXFSZ, SIG_DFL); // as a shell leaves it
+            rlimit limit{};
+            getrlimit(RLIMIT_FSIZE, &limit);
+            limit.rlim_cur = 0;
+            setrlimit(RLIMIT_FSIZE, &limit);
+        });
+        probe.start(QStringLiteral(SAVE_LIMIT_PROBE_PATH), {setup});
+        QVERIFY(probe.waitForFinished(60000));
+        if (!survives) {
+            QCOMPARE(probe.exitStatus(), QProcess::CrashExit);
+            return;
+        }
+        QCOMPARE(probe.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(probe.exitCode(), 1); // the save reports failure
+        QCOMPARE(QString::fromUtf8(probe.readAllStandardOutput()), saveFailedBox + QLatin1Char('\n'));
+        QCOMPARE(entriesOf(dir.path()), QStringList());
+#endif
     }
 
     // The box comes first; the history entry follows its dismissal.

@@ -75,6 +75,28 @@ inline QByteArray savedFile(bool update, bool log, bool discord, bool gui)
     });
 }
 
+// Makes `link` a symbolic link to `target` (kept as written, relative or not). Empty when done, else why the
+// case cannot be set up here.
+inline QString makeSymLink(const QString &target, const QString &link)
+{
+#ifdef Q_OS_WIN
+    Q_UNUSED(target);
+    Q_UNUSED(link);
+    return QStringLiteral("QFile::link makes shortcuts on Windows, not symbolic links");
+#else
+    if (!QFile::link(target, link))
+        return QStringLiteral("cannot make a symbolic link here");
+    return {};
+#endif
+}
+
+// The issue's file: a member nested 100,000 deep before another member.
+inline QByteArray deeplyNested(const QByteArray &before = {})
+{
+    return "{" + before + R"("Settings": )" + QByteArray(100000, '[') + QByteArray(100000, ']') +
+           R"(, "version": 2.7})";
+}
+
 inline QStringList entriesOf(const QString &folder)
 {
     return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);

@@ -43,6 +43,11 @@ private slots:
         QTest::newRow("no Settings") << QByteArray(R"({"version": 2.7})") << FrontEnd::New;
         QTest::newRow("Settings not an object") << QByteArray(R"({"Settings": false})") << FrontEnd::New;
         QTest::newRow("no new-gui") << QByteArray(R"({"Settings": {"save-log": false}})") << FrontEnd::New;
+        // Parsing this whole once overflowed the stack; it is a damaged file like any other.
+        QTest::newRow("new-gui false, then a member nested 100,000 deep")
+            << QByteArray(R"({"Settings": {"new-gui": false, "x": )" + QByteArray(100000, '[') +
+                          QByteArray(100000, ']') + R"(}, "version": 2.7})")
+            << FrontEnd::New;
     }
 
     void choice()
