@@ -56,11 +56,21 @@ int run(int &argc, char **argv)
     // window, and ends any command that hangs past the grace.
     platform::Workers workers;
     platform::setWorkers(&workers);
-
-    window = choosefrontend() == FrontEnd::New ? newgui::startup() : classic::startup();
     int code = 0;
-    if (window)
+    if (choosefrontend() == FrontEnd::New) {
+        window = newgui::startup();
+        if (window)
+            code = QApplication::exec();
+    } else {
+        // The classic window comes once its adb check has reported back, inside the loop; without adb the loop
+        // ends at once.
+        classic::startup([&window](std::unique_ptr<QWidget> started) {
+            window = std::move(started);
+            if (!window)
+                QApplication::quit();
+        });
         code = QApplication::exec();
+    }
     dialogs.setClosing(true);
     // The exits have cleared the presence flags; a presence worker must not keep the process alive.
     myfunction::stoppresence();

@@ -16,6 +16,7 @@
 #include <QThread>
 
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -56,7 +57,14 @@ int main(int argc, char **argv)
     tarvex::platform::Workers workers; // drained before the window goes
     tarvex::platform::setWorkers(&workers);
 
-    main = tarvex::classic::startup();
+    // The window comes once the start's adb check has reported back.
+    std::optional<std::unique_ptr<QWidget>> started;
+    tarvex::classic::startup([&started](std::unique_ptr<QWidget> window) { started = std::move(window); });
+    while (!started) {
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+        QThread::msleep(5);
+    }
+    main = std::move(*started);
     if (!main)
         return 1;
     // A history entry of the kind a connect adds.

@@ -2,70 +2,21 @@
 
 #include "classic/RecoveryWindow.h"
 #include "classic/SecondaryWindow.h"
+#include "classic/operations.h"
 #include "classic/report.h"
 #include "classic/state.h"
 #include "classic/widgets.h"
-#include "commands/adbcommands.h"
-#include "myfunction/devicecheck.h"
 
 #include <QFrame>
 #include <QLabel>
 #include <QPointer>
 #include <QVBoxLayout>
 
-#include <functional>
-
 namespace tarvex::classic {
 
+using operations::Op;
+
 namespace {
-
-enum class Action { BootAndroid, RebootBootloader, Unlock };
-
-struct ActionRow
-{
-    std::function<platform::Command()> command;
-    bool askfirst;
-    QString successBox;
-    QString failureBox;
-    QString successLog;
-    QString failureLog;
-};
-
-const ActionRow &row(Action action)
-{
-    static const ActionRow rows[] = {
-        {adbcommands::fastboot::reboot, false, QStringLiteral("Androidの起動に成功しました"),
-         QStringLiteral("Androidの起動に失敗しました"), QStringLiteral("Androidの起動成功"),
-         QStringLiteral("Androidの起動失敗")},
-        {adbcommands::fastboot::rebootbootloader, false, QStringLiteral("ブートローダの再起動に成功しました"),
-         QStringLiteral("ブートローダの再起動に失敗しました"), QStringLiteral("ブートローダの再起動成功"),
-         QStringLiteral("ブートローダの再起動失敗")},
-        {adbcommands::fastboot::flashingunlock, true,
-         QStringLiteral("実行成功しました。端末の指示にしたがってブートローダのアンロックをしてください。"),
-         QStringLiteral("実行失敗しました。"), QStringLiteral("ブートローダのアンロック成功"),
-         QStringLiteral("ブートローダのアンロック失敗")},
-    };
-    return rows[static_cast<int>(action)];
-}
-
-// Wholly on the GUI thread: the bootloader-mode test, the question where there is one, the command, then
-// an information box on success and on failure alike, and the history entry.
-void runaction(Action action)
-{
-    const ActionRow &fastboot = row(action);
-    if (!myfunction::fastboot_devicecheck()) {
-        msgbox_showerror(QStringLiteral("ブートローダが起動されていません。起動してから再度実行してください。"));
-        return;
-    }
-    if (fastboot.askfirst &&
-        !msgbox_askretrycancel(QStringLiteral(
-            "ブートローダのアンロックを行うとデータが完全初期化されます。自己責任の上実行してください。")))
-        return;
-    const platform::Command command = fastboot.command();
-    const bool ok = adbcommands::succeeded(command, platform::ProcessRunner::run(command));
-    msgbox_showinfo(ok ? fastboot.successBox : fastboot.failureBox);
-    addlog(ok ? fastboot.successLog : fastboot.failureLog);
-}
 
 struct ButtonRow
 {
@@ -116,17 +67,16 @@ void build(SecondaryWindow &fastboot)
 
 void fastbootgui()
 {
-    if (!myfunction::fastbootcheck()) {
-        myfunction::opendownloadpage();
-        return;
-    }
-    if (!windowflags().fastbootgui_status)
-        return;
-    window =
-        new SecondaryWindow(QStringLiteral("fastbootgui"), QStringLiteral("fastboot"), {538, 200}, closefastbootgui);
-    build(*window);
-    window->show();
-    windowflags().fastbootgui_status = false;
+    // The window is built when fastboot --version has reported back, unless it is open by then.
+    operations::openfastboot([] {
+        if (!windowflags().fastbootgui_status)
+            return;
+        window = new SecondaryWindow(QStringLiteral("fastbootgui"), QStringLiteral("fastboot"), {538, 200},
+                                     closefastbootgui);
+        build(*window);
+        window->show();
+        windowflags().fastbootgui_status = false;
+    });
 }
 
 void closefastbootgui()
@@ -139,19 +89,20 @@ void closefastbootgui()
 
 void boot_android()
 {
-    runaction(Action::BootAndroid);
+    pressfastboot(Op::BootAndroid);
 }
 void reboot_bootloader()
 {
-    runaction(Action::RebootBootloader);
+    pressfastboot(Op::RebootBootloader);
 }
+// The "(OEM)" entry runs the same command line, with the same question and texts.
 void bootloader_unlock()
 {
-    runaction(Action::Unlock);
+    pressfastboot(Op::Unlock);
 }
 void bootloader_unlock_oem()
 {
-    runaction(Action::Unlock);
+    pressfastboot(Op::Unlock);
 }
 
 } // namespace tarvex::classic

@@ -1,24 +1,23 @@
 #include "classic/RecoveryWindow.h"
 
 #include "classic/SecondaryWindow.h"
+#include "classic/operations.h"
 #include "classic/report.h"
 #include "classic/state.h"
 #include "classic/widgets.h"
-#include "commands/adbcommands.h"
 #include "myfunction/devicecheck.h"
+#include "operations/texts.h"
 #include "platform/Dialogs.h"
-#include "platform/Workers.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QLabel>
 #include <QPointer>
-#include <QThread>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
 namespace tarvex::classic {
+
+using operations::Op;
 
 namespace {
 
@@ -71,8 +70,7 @@ void installrecoverygui()
 
 void selectrecoveryimage()
 {
-    const QString path = platform::dialogs().openFile(
-        {QStringLiteral("ファイルを選択"), QStringLiteral("img file"), QStringLiteral("*.img"), QDir::currentPath()});
+    const QString path = platform::dialogs().openFile(*operations::operation(Op::Flashrecovery).file);
     select_recovery() = path;
     if (selectionlabel)
         setselectiontext(path.isEmpty() ? QStringLiteral("イメージファイルを選択")
@@ -86,24 +84,28 @@ void nowinstallrecovery()
         msgbox_showerror(QStringLiteral("リカバリファイルが選択されていません"));
         return;
     }
-    if (!myfunction::fastboot_devicecheck()) {
-        msgbox_showerror(QStringLiteral("ブートローダが起動されていません。起動してから再度実行してください。"));
-        return;
-    }
-    changestatus(QStringLiteral("リカバリを書き込み中"));
-    // The worker is given the path chosen now; the selection itself belongs to the GUI thread.
-    platform::workers().start(QStringLiteral("flashrecovery"), [path = *image] { flashrecovery(path); });
+    // The bootloader-mode test on a worker behind the input guard; the flash starts when it reports back, with
+    // the path chosen now (the selection itself belongs to the GUI thread).
+    operations::guarded(
+        QStringLiteral("nowinstallrecovery"),
+        [] {
+            if (myfunction::fastboot_devicecheck())
+                return true;
+            msgbox_showerror(operations::texts::nobootloader());
+            return false;
+        },
+        [path = *image](bool present) {
+            if (!present)
+                return;
+            const operations::Operation &flash = operations::operation(Op::Flashrecovery);
+            changestatus(flash.classicstatus);
+            operations::start(flash, [path] { flashrecovery(path); });
+        });
 }
 
 void flashrecovery(const QString &image)
 {
-    Q_ASSERT(QThread::currentThread() != QCoreApplication::instance()->thread());
-    const platform::Command command = adbcommands::fastboot::flashrecovery(image);
-    if (adbcommands::succeeded(command, platform::ProcessRunner::run(command)))
-        msgbox_showinfo(QStringLiteral("書き込みに成功しました"));
-    else
-        msgbox_showerror(QStringLiteral("書き込みに失敗しました"));
-    changestatus(QStringLiteral("待機中"));
+    work(Op::Flashrecovery, image);
 }
 
 void closeinstallrecoverygui()

@@ -7,12 +7,13 @@
 #include "classic/presence.h"
 #include "classic/report.h"
 #include "classic/state.h"
-#include "commands/adbcommands.h"
+#include "adbcommands/adbcommands.h"
 #include "myfunction/config.h"
 #include "myfunction/devicecheck.h"
 #include "myfunction/iconpath.h"
 #include "myfunction/presence.h"
 #include "myvariable/myvariable.h"
+#include "operations/OperationRunner.h"
 #include "platform/Dialogs.h"
 
 #include <QApplication>
@@ -24,7 +25,8 @@ namespace tarvex::classic {
 
 namespace {
 
-// Start-up steps 1 to 3: the window, its menu bar, the front-end's state, title, icon, size and place.
+// Start-up steps 1 to 3: the window, its menu bar, the front-end's state, title, icon, size and place. Nobody
+// sees the window before it is shown, so it is made once adb has been found.
 std::unique_ptr<MainWindow> createwindow(const QSize &screen)
 {
     auto window = std::make_unique<MainWindow>();
@@ -44,25 +46,31 @@ QPoint windowposition(const QSize &screen)
     return {screen.width() / 3, screen.height() / 4};
 }
 
-std::unique_ptr<QWidget> startup()
+void startup(Started started)
 {
-    return startup(QGuiApplication::primaryScreen()->size());
+    startup(QGuiApplication::primaryScreen()->size(), std::move(started));
 }
 
-std::unique_ptr<QWidget> startup(const QSize &screen)
+void startup(const QSize &screen, Started started)
 {
-    std::unique_ptr<MainWindow> window = createwindow(screen);
-    platform::dialogs().setMainWindow(window.get());
-    if (!myfunction::adbcheck())
-        return nullptr; // its box and the download page have been shown; nothing is built
-    buildgroups(*window);
-    createconfigjson();
-    buildmenus(*window);
-    if (myfunction::settingtrue(getconfigjson(), "discord-rpc"))
-        discordrpc();
-    placeversion(*window);
-    window->show();
-    return window;
+    // "adb version" on a worker, behind the input guard; the rest of the start when it has reported back.
+    operations::guarded(QStringLiteral("adbcheck"), myfunction::adbcheck,
+                        [screen, started = std::move(started)](bool present) {
+                            if (!present) {
+                                started(nullptr); // its box and the download page have been shown; nothing is built
+                                return;
+                            }
+                            std::unique_ptr<MainWindow> window = createwindow(screen);
+                            platform::dialogs().setMainWindow(window.get());
+                            buildgroups(*window);
+                            createconfigjson();
+                            buildmenus(*window);
+                            if (myfunction::settingtrue(getconfigjson(), "discord-rpc"))
+                                discordrpc();
+                            placeversion(*window);
+                            window->show();
+                            started(std::move(window));
+                        });
 }
 
 void closegui()

@@ -4,16 +4,20 @@
 #include <QSize>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 // The classic front-end: a light 720x420 window with button groups, a history panel, a status line and menus.
 namespace tarvex::classic {
 
-// Builds and shows the main window on the primary screen; nullptr when the program must end at once (adb
-// missing: its error box has been shown and the download page opened, and nothing was built).
-std::unique_ptr<QWidget> startup();
+// Starts the front-end on the primary screen. "adb version" runs on a worker first, so the event loop runs
+// meanwhile; when it has passed, the main window is built and shown and handed to `started`. When adb cannot be
+// run, its error box has been shown and the download page opened, nothing is built and `started` gets nullptr:
+// the program must end at once.
+using Started = std::function<void(std::unique_ptr<QWidget> window)>;
+void startup(Started started);
 // The same on a screen of the given size.
-std::unique_ptr<QWidget> startup(const QSize &screen);
+void startup(const QSize &screen, Started started);
 
 // Where the main window opens: a third of the screen's width and a quarter of its height, rounded down.
 QPoint windowposition(const QSize &screen);

@@ -1,8 +1,9 @@
 #include "classic/connection.h"
 
+#include "adbcommands/adbcommands.h"
 #include "classic/report.h"
 #include "classic/state.h"
-#include "commands/adbcommands.h"
+#include "operations/texts.h"
 #include "platform/Workers.h"
 
 #include <QCoreApplication>
@@ -19,7 +20,7 @@ bool addressgiven(const QLineEdit &address)
 {
     if (!address.text().isEmpty())
         return true;
-    msgbox_showwarning(QStringLiteral("アドレスを入力してください"));
+    msgbox_showwarning(operations::texts::noaddress());
     return false;
 }
 
@@ -39,7 +40,7 @@ QString withaddress(QString text, const QString &address)
 void connectandroid(const QLineEdit &address)
 {
     if (get_androidstatus()) {
-        msgbox_showwarning(QStringLiteral("すでに接続されています"));
+        msgbox_showwarning(operations::texts::alreadyconnected());
         return;
     }
     if (!addressgiven(address))
@@ -59,14 +60,14 @@ void connect(const QString &address)
     setaddressreadonly(false);
     if (!devicelisted(address)) {
         changestatus(QStringLiteral("接続失敗"));
-        msgbox_showerror(QStringLiteral("接続できませんでした"));
+        msgbox_showerror(operations::texts::connectfailed());
     } else {
         changestatus(QStringLiteral("接続完了"));
-        msgbox_showinfo(QStringLiteral("接続しました"));
+        msgbox_showinfo(operations::texts::connected());
         set_androidstatus(true);
-        addlog(withaddress(QStringLiteral("{address}に接続しました"), address));
+        addlog(operations::texts::connectedto(address));
     }
-    changestatus(QStringLiteral("待機中"));
+    changestatus(operations::texts::idle());
     setbuttonsenabled(connectionbuttons, true);
 }
 
@@ -75,7 +76,7 @@ void reconnectandroid(const QLineEdit &address)
     if (!buttonenabled(Button::reconnect_button))
         return;
     if (!get_androidstatus()) {
-        msgbox_showwarning(QStringLiteral("切断されているため実行できません"));
+        msgbox_showwarning(operations::texts::disconnectedcannotrun());
         return;
     }
     if (!addressgiven(address))
@@ -94,16 +95,16 @@ void reconnect(const QString &address)
     ProcessRunner::run(adbcommands::connect(address));
     setaddressreadonly(false);
     if (!devicelisted(address)) {
-        msgbox_showerror(QStringLiteral("接続できませんでした"));
+        msgbox_showerror(operations::texts::connectfailed());
         changestatus(QStringLiteral("再接続失敗"));
     } else {
-        msgbox_showinfo(QStringLiteral("接続しました"));
+        msgbox_showinfo(operations::texts::connected());
         changestatus(QStringLiteral("再接続しました"));
         addlog(withaddress(QStringLiteral("{address}に再接続しました"), address));
         set_androidstatus(true);
     }
     setbuttonsenabled(reconnectbuttons, true);
-    changestatus(QStringLiteral("待機中"));
+    changestatus(operations::texts::idle());
 }
 
 void disconnectandroid()
@@ -111,12 +112,12 @@ void disconnectandroid()
     if (!buttonenabled(Button::disconnect_button))
         return;
     if (!get_androidstatus()) {
-        msgbox_showwarning(QStringLiteral("すでに切断されています"));
+        msgbox_showwarning(operations::texts::alreadydisconnected());
         return;
     }
     ProcessRunner::run(adbcommands::disconnect());
-    msgbox_showinfo(QStringLiteral("切断しました"));
-    addlog(QStringLiteral("切断しました"));
+    msgbox_showinfo(operations::texts::disconnected());
+    addlog(operations::texts::disconnected());
     set_androidstatus(false);
 }
 

@@ -8,6 +8,7 @@
 #include "classic/power.h"
 #include "classic/widgets.h"
 #include "myvariable/myvariable.h"
+#include "operations/texts.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -103,7 +104,7 @@ QLineEdit *buildaddress(QWidget *group)
 // The status line: placed directly in the window at (0, 400), grooved, white, its width following its text.
 QLabel *buildstatusline(QWidget *client)
 {
-    auto *status = new QLabel(QStringLiteral("待機中"), client);
+    auto *status = new QLabel(operations::texts::idle(), client);
     status->setObjectName(QStringLiteral("status_label"));
     status->setStyleSheet(QStringLiteral("QLabel { border: 2px groove #a0a0a0; background: white; padding: 0 1px; }"));
     status->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);

@@ -3,6 +3,7 @@
 #include "classic/report.h"
 #include "classic/state.h"
 #include "myfunction/presence.h"
+#include "operations/texts.h"
 #include "platform/Dialogs.h"
 #include "platform/Workers.h"
 
@@ -28,7 +29,7 @@ void discordrpc()
 void startdiscordrpc(const QString &clientid)
 {
     myfunction::runpresence({clientid, QStringLiteral("無料ダウンロードはこちら"), myfunction::discordcreditclassic(),
-                             [] { return get_discordrpcstatus(); }, [] { changestatus(QStringLiteral("待機中")); }});
+                             [] { return get_discordrpcstatus(); }, [] { changestatus(operations::texts::idle()); }});
 }
 
 void discordserverinvite()

@@ -1,97 +1,53 @@
 #include "commands/button.h"
 
-#include "commands/adbcommands.h"
 #include "commands/operation.h"
-
-#include <QCoreApplication>
-#include <QThread>
 
 namespace tarvex::button {
 
-using adbcommands::Key;
+using operations::Op;
 
 namespace {
-
-// One key: its worker and its history entries. A success shows no box; every failure the same error box.
-struct Row
+// No worker of this panel takes a value.
+std::function<void(const QString &)> worker(void (*now)())
 {
-    Key key;
-    QString worker;
-    void (*start)();
-    QString successLog;
-    QString failureLog;
-};
-
-const Row &row(Key key)
-{
-    static const Row rows[] = {
-        {Key::Back, QStringLiteral("nowbackkey"), nowbackkey, QStringLiteral("戻るボタン動作成功"),
-         QStringLiteral("戻るボタン動作失敗")},
-        {Key::Home, QStringLiteral("nowhomekey"), nowhomekey, QStringLiteral("ホームボタン動作成功"),
-         QStringLiteral("ホームボタン動作失敗")},
-        {Key::AppSwitch, QStringLiteral("nowapplistkey"), nowapplistkey, QStringLiteral("アプリ一覧ボタン動作成功"),
-         QStringLiteral("アプリ一覧ボタン動作失敗")},
-        {Key::Power, QStringLiteral("nowpowerkey"), nowpowerkey, QStringLiteral("電源ボタン動作成功"),
-         QStringLiteral("電源ボタン動作失敗")},
-    };
-    for (const Row &r : rows)
-        if (r.key == key)
-            return r;
-    Q_UNREACHABLE();
+    return [now](const QString &) { now(); };
 }
-
-void press(Key key)
-{
-    if (operation::handlerready())
-        operation::startworker(row(key).worker, row(key).start);
-}
-
-void work(Key key)
-{
-    Q_ASSERT(QThread::currentThread() != QCoreApplication::instance()->thread());
-    const Row &r = row(key);
-    operation::runandreport(adbcommands::keyevent(key),
-                            {QString(), r.successLog,
-                             QStringLiteral("正常に処理できませんでした。接続が切断されている可能性があります。"),
-                             r.failureLog});
-}
-
 } // namespace
 
 void backkey()
 {
-    press(Key::Back);
+    operation::press(Op::Backkey, worker(nowbackkey));
 }
 void nowbackkey()
 {
-    work(Key::Back);
+    operation::work(Op::Backkey);
 }
 
 void homekey()
 {
-    press(Key::Home);
+    operation::press(Op::Homekey, worker(nowhomekey));
 }
 void nowhomekey()
 {
-    work(Key::Home);
+    operation::work(Op::Homekey);
 }
 
 void applistkey()
 {
-    press(Key::AppSwitch);
+    operation::press(Op::Applistkey, worker(nowapplistkey));
 }
 void nowapplistkey()
 {
-    work(Key::AppSwitch);
+    operation::work(Op::Applistkey);
 }
 
 void powerkey()
 {
-    press(Key::Power);
+    operation::press(Op::Powerkey, worker(nowpowerkey));
 }
 void nowpowerkey()
 {
-    work(Key::Power);
+    operation::work(Op::Powerkey);
 }
 
 } // namespace tarvex::button

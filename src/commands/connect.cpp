@@ -1,9 +1,10 @@
 #include "commands/connect.h"
 
-#include "commands/adbcommands.h"
+#include "adbcommands/adbcommands.h"
 #include "commands/operation.h"
 #include "myfunction/msgbox.h"
 #include "myvariable/myvariable.h"
+#include "operations/texts.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -23,7 +24,7 @@ void testandreport(const QString &address)
         myvariable::add_log(address + QStringLiteral("に接続失敗"));
         return;
     }
-    myfunction::msgbox_showinfo(address + QStringLiteral("に接続しました"));
+    myfunction::msgbox_showinfo(operations::texts::connectedto(address));
     myvariable::add_log(address + QStringLiteral("に接続成功"));
     myvariable::set_androidstatus(true);
     myvariable::set_connecting_ip(address);
@@ -33,7 +34,7 @@ bool addressgiven(const QString &address)
 {
     if (!address.isEmpty())
         return true;
-    myfunction::msgbox_showwarning(QStringLiteral("アドレスを入力してください"));
+    myfunction::msgbox_showwarning(operations::texts::noaddress());
     return false;
 }
 
@@ -44,7 +45,7 @@ void connectandroid(const QString &address)
     if (!myvariable::get_state_button())
         return;
     if (myvariable::get_anbroidstatus()) {
-        myfunction::msgbox_showwarning(QStringLiteral("すでに接続されています"));
+        myfunction::msgbox_showwarning(operations::texts::alreadyconnected());
         return;
     }
     if (!addressgiven(address))
@@ -64,7 +65,7 @@ void reconnectandroid(const QString &address)
     if (!myvariable::get_state_button())
         return;
     if (!myvariable::get_anbroidstatus()) {
-        myfunction::msgbox_showwarning(QStringLiteral("切断されているため実行できません"));
+        myfunction::msgbox_showwarning(operations::texts::disconnectedcannotrun());
         return;
     }
     if (!addressgiven(address))
@@ -86,11 +87,11 @@ void disconnectandroid()
     if (!myvariable::get_state_button())
         return;
     if (!myvariable::get_anbroidstatus()) {
-        myfunction::msgbox_showwarning(QStringLiteral("すでに切断されています"));
+        myfunction::msgbox_showwarning(operations::texts::alreadydisconnected());
         return;
     }
     ProcessRunner::run(adbcommands::disconnect());
-    myfunction::msgbox_showinfo(QStringLiteral("切断しました"));
+    myfunction::msgbox_showinfo(operations::texts::disconnected());
     myvariable::add_log(QStringLiteral("切断成功"));
     myvariable::set_androidstatus(false);
     myvariable::set_connecting_ip(std::nullopt);

@@ -2,16 +2,46 @@
 
 #include "myfunction/msgbox.h"
 #include "myvariable/myvariable.h"
+#include "operations/texts.h"
+#include "platform/InputGuard.h"
 #include "platform/Workers.h"
 
 namespace tarvex::operation {
+
+namespace {
+
+class NewReporter : public operations::Reporter
+{
+public:
+    void record(const operations::Operation &operation, bool ok) override
+    {
+        const QString &entry = ok ? operation.success.log : operation.failure.log;
+        if (!entry.isEmpty())
+            myvariable::add_log(entry);
+    }
+    void release(const operations::Operation &operation) override
+    {
+        if (operation.fastboot)
+            platform::InputGuard::lower();
+        else
+            myvariable::set_state_button(true);
+    }
+};
+
+} // namespace
+
+operations::Reporter &reporter()
+{
+    static NewReporter instance;
+    return instance;
+}
 
 bool handlerready()
 {
     if (!myvariable::get_state_button())
         return false;
     if (!myvariable::get_anbroidstatus()) {
-        myfunction::msgbox_showwarning(QStringLiteral("接続されていないため実行できません"));
+        myfunction::msgbox_showwarning(operations::texts::notconnected());
         return false;
     }
     return true;
@@ -26,26 +56,28 @@ void startworker(const QString &name, std::function<void()> worker)
     });
 }
 
-void report(bool ok, const Texts &texts)
+void press(operations::Op op, std::function<void(const QString &)> worker, const QString &packagename)
 {
-    if (ok) {
-        if (!texts.successBox.isEmpty())
-            myfunction::msgbox_showinfo(texts.successBox);
-        myvariable::add_log(texts.successLog);
+    const operations::Operation &operation = operations::operation(op);
+    if (!handlerready())
         return;
-    }
-    if (texts.failureIsInfo)
-        myfunction::msgbox_showinfo(texts.failureBox);
-    else
-        myfunction::msgbox_showerror(texts.failureBox);
-    myvariable::add_log(texts.failureLog);
+    const std::optional<QString> value = operations::ask(operation, reporter(), packagename);
+    if (!value)
+        return;
+    myvariable::set_state_button(false);
+    operations::start(operation, [worker = std::move(worker), value = *value] { worker(value); });
 }
 
-bool runandreport(const platform::Command &command, const Texts &texts)
+void work(operations::Op op, const QString &value)
 {
-    const bool ok = platform::ProcessRunner::run(command).ok();
-    report(ok, texts);
-    return ok;
+    operations::work(operations::operation(op), value, reporter());
+}
+
+void pressfastboot(operations::Op op)
+{
+    const operations::Operation &operation = operations::operation(op);
+    platform::InputGuard::raise();
+    operations::start(operation, [&operation] { operations::fastboot(operation, reporter()); });
 }
 
 } // namespace tarvex::operation

@@ -1,26 +1,20 @@
 #pragma once
 
-#include "platform/ProcessRunner.h"
+#include "operations/OperationRunner.h"
 
 #include <QString>
 
 #include <functional>
 
 // The operation protocol of the new front-end's device operations: a handler on the GUI thread tests the
-// busy flag and the connection, then clears the busy flag and starts its worker; the worker runs its
-// command, shows its result box, adds its history entry once the box is dismissed, and releases the flag.
+// busy flag and the connection, asks, then clears the busy flag and starts its worker; the worker is the
+// runner's (command, verdict, box, history) and releases the flag as its last step. The fastboot operations
+// look at neither flag: their handler raises the window's input guard and the worker lowers it.
 namespace tarvex::operation {
 
-// What a worker reports. An empty successBox means a success shows no box (history only).
-// failureIsInfo: the failure is told in an information box instead of an error box.
-struct Texts
-{
-    QString successBox;
-    QString successLog;
-    QString failureBox;
-    QString failureLog;
-    bool failureIsInfo = false;
-};
+// What the new front-end does at the runner's steps: history entries in the shared list, and the release of
+// the busy flag (of the input guard, for the fastboot operations).
+operations::Reporter &reporter();
 
 // Handler steps 1 and 2: false when the press must stop (busy: silently; not connected: after the warning).
 bool handlerready();
@@ -29,10 +23,14 @@ bool handlerready();
 // after the worker's last step, on every path.
 void startworker(const QString &name, std::function<void()> worker);
 
-// Worker steps 2 and 3: the box of the outcome, then, once it is dismissed, its history entry.
-void report(bool ok, const Texts &texts);
+// The handler of an operation of the table: steps 1 and 2, the asking steps, then the start of `worker` (the
+// operation's public now... function) with the path or package name.
+void press(operations::Op op, std::function<void(const QString &)> worker, const QString &packagename = {});
 
-// Runs the command and reports it by its exit status; gives the outcome.
-bool runandreport(const platform::Command &command, const Texts &texts);
+// The worker of an operation of the table.
+void work(operations::Op op, const QString &value = {});
+
+// The handler of a fastboot operation: raises the input guard and hands every later step to a worker.
+void pressfastboot(operations::Op op);
 
 } // namespace tarvex::operation

@@ -1,6 +1,6 @@
 #include "myfunction/devicecheck.h"
 
-#include "commands/adbcommands.h"
+#include "adbcommands/adbcommands.h"
 #include "myfunction/msgbox.h"
 #include "platform/Dialogs.h"
 #include "platform/ProcessRunner.h"

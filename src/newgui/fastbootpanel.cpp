@@ -1,20 +1,16 @@
 #include "commands/fastboot.h"
-#include "myfunction/devicecheck.h"
 #include "newgui/Panel.h"
 #include "newgui/factories.h"
 #include "newgui/look.h"
 #include "newgui/panels.h"
+#include "operations/OperationRunner.h"
 
 namespace tarvex::newgui {
 
-// Opens only when fastboot can be run; otherwise the check has shown its error box and the download page
-// opens instead. The check runs at every opening; the panel itself looks for no device.
-void fastbootgui()
+namespace {
+
+void buildpanel()
 {
-    if (!myfunction::fastbootcheck()) {
-        myfunction::opendownloadpage();
-        return;
-    }
     auto *panel = new Panel(QStringLiteral("fastbootpanel"), false);
     const auto destroyframe = backaction(panel);
     addbuttons(panel, {
@@ -30,6 +26,16 @@ void fastbootgui()
                            fastboot::writerecovery},
                           {"destroyframe", QStringLiteral("戻る"), QStringLiteral("#0000ff"), 183, destroyframe},
                       });
+}
+
+} // namespace
+
+// Opens only when fastboot can be run; otherwise the check has shown its error box and the download page
+// opens instead. The check runs at every opening, on a worker behind the input guard, and the panel is built
+// when it reports back; the panel itself looks for no device.
+void fastbootgui()
+{
+    operations::openfastboot(buildpanel);
 }
 
 } // namespace tarvex::newgui

@@ -1,6 +1,6 @@
 #include "newgui/newgui.h"
 
-#include "commands/adbcommands.h"
+#include "adbcommands/adbcommands.h"
 #include "commands/setting.h"
 #include "myfunction/config.h"
 #include "myfunction/iconpath.h"

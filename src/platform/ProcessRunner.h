@@ -24,9 +24,20 @@ struct CommandResult
 // One command line: a program found on the search path and its arguments, never a shell.
 struct Command
 {
+    Command() = default;
+    Command(QString program_, QStringList args_, Encoding encoding_ = Encoding::ShiftJis,
+            QStringList failureMarkers_ = {})
+        : program(std::move(program_)), args(std::move(args_)), encoding(encoding_),
+          failureMarkers(std::move(failureMarkers_))
+    {
+    }
+
     QString program;
     QStringList args;
     Encoding encoding = Encoding::ShiftJis;
+    // How the outcome is judged besides the exit status: a line of output that starts (blanks aside) with one of
+    // these reports a failure even after exit status 0.
+    QStringList failureMarkers;
 
     bool operator==(const Command &) const = default;
 };

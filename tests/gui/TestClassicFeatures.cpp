@@ -1,6 +1,6 @@
 #include "TestClassicSupport.h"
 #include "classic/features.h"
-#include "commands/adbcommands.h"
+#include "adbcommands/adbcommands.h"
 
 #include <QDir>
 

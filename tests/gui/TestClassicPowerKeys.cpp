@@ -1,6 +1,6 @@
 #include "TestClassicSupport.h"
 #include "classic/power.h"
-#include "commands/adbcommands.h"
+#include "adbcommands/adbcommands.h"
 
 using namespace classictest;
 namespace adbcommands = tarvex::adbcommands;

@@ -24,6 +24,7 @@
 #include <QTextEdit>
 
 #include <memory>
+#include <optional>
 
 namespace classictest {
 
@@ -116,11 +117,22 @@ struct Session
     {
         if (!QFile::exists(file(QStringLiteral("config.json"))) && !writeconfig(false, false, false, false))
             return false;
-        window = tarvex::classic::startup(screen);
+        window = startup(screen);
         fakes.clearCalls();
         if (window)
             mark = history().size();
         return window != nullptr;
+    }
+
+    // The front-end's start, which hands over its window once its adb check has reported back (nullptr when adb
+    // is missing).
+    static std::unique_ptr<QWidget> startup(const QSize &screen)
+    {
+        auto started = std::make_shared<std::optional<std::unique_ptr<QWidget>>>();
+        tarvex::classic::startup(screen, [started](std::unique_ptr<QWidget> window) { *started = std::move(window); });
+        if (!QTest::qWaitFor([started] { return started->has_value(); }))
+            return nullptr;
+        return std::move(**started);
     }
 
     tarvex::classic::MainWindow *main() const { return static_cast<tarvex::classic::MainWindow *>(window.get()); }
@@ -142,8 +154,17 @@ struct Session
     // The entries added since the start, or since the last connect().
     QStringList newhistory() const { return history().mid(mark); }
     qsizetype mark = 0;
-    void click(const QString &name) const { QTest::mouseClick(button(name), Qt::LeftButton); }
-    void trigger(const QString &action) const { find<QAction>(action)->trigger(); }
+    // A click or menu choice returns once an operation it started behind the input guard has ended.
+    void click(const QString &name) const
+    {
+        QTest::mouseClick(button(name), Qt::LeftButton);
+        QVERIFY(unguarded());
+    }
+    void trigger(const QString &action) const
+    {
+        find<QAction>(action)->trigger();
+        QVERIFY(unguarded());
+    }
     // Connects the way a user does: an address in the IP entry, "接続", the box dismissed.
     bool connect(const QString &host = QStringLiteral("192.168.0.5"))
     {

@@ -315,7 +315,7 @@ private slots:
     void firstStartWithoutConfig()
     {
         Session session;
-        session.window = tarvex::classic::startup(QSize(1920, 1080));
+        session.window = session.startup(QSize(1920, 1080));
         QVERIFY(session.window);
         QCOMPARE(session.history(), QStringList({QStringLiteral("configファイルを作成しました"),
                                                  QStringLiteral("configファイルを読み込みました"),
@@ -347,7 +347,7 @@ private slots:
         Session session;
         session.fakes.remove(QStringLiteral("adb"));
         session.dialogs.dismiss();
-        session.window = tarvex::classic::startup(QSize(1920, 1080));
+        session.window = session.startup(QSize(1920, 1080));
         QVERIFY(!session.window);
         QCOMPARE(session.dialogs.log(),
                  QStringList({QStringLiteral("error:adbが導入されていません。パスが通っているか確認してください。"),

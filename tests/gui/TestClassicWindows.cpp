@@ -33,7 +33,8 @@ void press(QWidget *button, Qt::MouseButton mouse = Qt::LeftButton)
 {
     QVERIFY(button);
     QTest::mousePress(button, mouse);
-    QTest::mouseRelease(button, mouse); // whatever the press started has run by now
+    QTest::mouseRelease(button, mouse);
+    QVERIFY(settled()); // whatever the press started has run by now
 }
 } // namespace
 
@@ -74,8 +75,10 @@ private slots:
             else
                 session.trigger(name + QStringLiteral("_action"));
         };
-        if (name == QLatin1String("installrecoverygui"))
+        if (name == QLatin1String("installrecoverygui")) {
             tarvex::classic::fastbootgui();
+            QVERIFY(unguarded());
+        }
         open();
         QWidget *window = session.find(name);
         QVERIFY(window);
@@ -351,7 +354,7 @@ private slots:
             << QStringList();
     }
 
-    // Each runs wholly on the GUI thread on the press of its button, sets no status text and holds nothing.
+    // Each runs on the press of its button, sets no status text and holds nothing once it has ended.
     void fastbootOperations()
     {
         QFETCH(QString, button);
@@ -375,6 +378,7 @@ private slots:
 
         QTest::mousePress(session.find(QStringLiteral("fastbootgui"))->findChild<QPushButton *>(button),
                           Qt::LeftButton);
+        QVERIFY(settled());
         QCOMPARE(session.dialogs.log(), boxes);
         QCOMPARE(session.newhistory(), history);
         QList<Call> calls{fastboot({QStringLiteral("devices")})};
@@ -382,7 +386,7 @@ private slots:
             calls << fastboot(command);
         QCOMPARE(session.fakes.calls(), calls);
         QCOMPARE(session.status(), QStringLiteral("待機中"));
-        QCOMPARE(tarvex::platform::workers().running(), 0);
+        QTRY_COMPARE(tarvex::platform::workers().running(), 0);
         VERIFY_DIALOGS_DONE(session.dialogs);
     }
 

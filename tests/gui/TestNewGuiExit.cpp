@@ -1,7 +1,7 @@
 #include "FullListener.h"
 #include "TestInit.h"
 #include "TestNewGuiSupport.h"
-#include "commands/adbcommands.h"
+#include "adbcommands/adbcommands.h"
 #include "myfunction/presence.h"
 #include "myvariable/myvariable.h"
 

@@ -1,6 +1,6 @@
 #include "TestInit.h"
 #include "TestNewGuiSupport.h"
-#include "commands/adbcommands.h"
+#include "adbcommands/adbcommands.h"
 #include "myvariable/myvariable.h"
 
 #include <QLineEdit>

@@ -7,6 +7,7 @@
 #include "InstalledWorkers.h"
 #include "ScriptedDialogs.h"
 #include "TempWorkdir.h"
+#include "TestInit.h"
 #include "newgui/AccentWidget.h"
 #include "newgui/Panel.h"
 #include "newgui/newgui.h"
@@ -14,6 +15,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCursor>
 #include <QEnterEvent>
 #include <QDir>
 #include <QFile>
@@ -97,6 +99,8 @@ struct Session
     {
         writeconfig(false, false, discord, true);
         window = tarvex::newgui::startup();
+        // The user's pointer rests beside the window: a panel that appears later shows no widget under it.
+        QCursor::setPos(window->frameGeometry().topRight() + QPoint(40, 40));
     }
 };
 
@@ -131,7 +135,7 @@ inline bool press(QWidget *parent, const QString &name)
     if (!button || !button->isVisible())
         return false;
     QTest::mouseClick(button, Qt::LeftButton);
-    return true;
+    return unguarded(); // an operation behind the input guard (fastboot) has ended
 }
 
 // Presses the named buttons one after the other, each on whatever lies on top at that moment.

@@ -45,7 +45,7 @@ struct Case
     QString chosen;     // the file picked in the dialog
     QString filterName; // the dialog's file-type filter
     QString filterPattern;
-    bool onWorker; // adb operations: on a worker behind the busy flag; fastboot ones: on the calling thread
+    bool onWorker; // adb operations: behind the busy flag; fastboot ones: behind the input guard
     Call command;
     QString successBox; // empty: no box
     QString successLog; // empty: no history entry
@@ -199,7 +199,7 @@ private slots:
 
     // The exact command line; the box kind and text; the history entry added only after the box was
     // dismissed; the busy flag false while an adb worker's box is open and true again at the end; the
-    // connection flag untouched. The fastboot operations run wholly within the call, whatever the flags.
+    // connection flag untouched. The fastboot operations run whatever the flags.
     void operations()
     {
         QFETCH(int, index);
@@ -234,8 +234,8 @@ private slots:
             });
 
         c.press();
-        if (c.onWorker)
-            QTRY_COMPARE(platform::workers().running(), 0);
+        QTRY_COMPARE(platform::workers().running(), 0);
+        QVERIFY(unguarded());
 
         QList<Call> expected;
         if (!c.onWorker)

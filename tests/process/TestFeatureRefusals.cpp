@@ -53,11 +53,11 @@ const QList<std::pair<const char *, Press>> &adbPresses()
 const QList<std::pair<const char *, Press>> &fastbootPresses()
 {
     static const QList<std::pair<const char *, Press>> all = {
-        {"boot android", [](const QString &) { fastboot::boot_android(); }},
-        {"restart bootloader", [](const QString &) { fastboot::reboot_bootloader(); }},
-        {"unlock", [](const QString &) { fastboot::bootloader_unlock(); }},
-        {"unlock (OEM)", [](const QString &) { fastboot::bootloader_unlock_oem(); }},
-        {"write recovery", [](const QString &) { fastboot::writerecovery(); }},
+        {"boot android", [](const QString &) { fastboot::boot_android(); QVERIFY(unguarded()); }},
+        {"restart bootloader", [](const QString &) { fastboot::reboot_bootloader(); QVERIFY(unguarded()); }},
+        {"unlock", [](const QString &) { fastboot::bootloader_unlock(); QVERIFY(unguarded()); }},
+        {"unlock (OEM)", [](const QString &) { fastboot::bootloader_unlock_oem(); QVERIFY(unguarded()); }},
+        {"write recovery", [](const QString &) { fastboot::writerecovery(); QVERIFY(unguarded()); }},
     };
     return all;
 }
@@ -187,12 +187,12 @@ private slots:
                    "retry:この機能はリカバリーモードが起動できる端末で実行してください。リカバリーモードの起動ができない端末で実行するとフリーズする可能性があります。")
             << false;
         QTest::newRow("unlock")
-            << Press([](const QString &) { fastboot::bootloader_unlock(); })
+            << Press([](const QString &) { fastboot::bootloader_unlock(); QVERIFY(unguarded()); })
             << QStringLiteral(
                    "retry:ブートローダのアンロックを行うとデータが完全初期化されます。自己責任の上実行してください。")
             << true;
         QTest::newRow("unlock (OEM)")
-            << Press([](const QString &) { fastboot::bootloader_unlock_oem(); })
+            << Press([](const QString &) { fastboot::bootloader_unlock_oem(); QVERIFY(unguarded()); })
             << QStringLiteral(
                    "retry:ブートローダのアンロックを行うとデータが完全初期化されます。自己責任の上実行してください。")
             << true;
@@ -214,7 +214,7 @@ private slots:
         QCOMPARE(fakes.calls(), onFastboot ? QList<Call>{fastbootDevices} : QList<Call>());
         QVERIFY(myvariable::get_log().isEmpty());
         QVERIFY(myvariable::get_state_button());
-        QCOMPARE(platform::workers().running(), 0);
+        QTRY_COMPARE(platform::workers().running(), 0);
         VERIFY_DIALOGS_DONE(dialogs);
     }
 
@@ -233,9 +233,7 @@ private slots:
                                "retry:パスに日本語が含まれていると、ファイル名がおかしくなる可能性があります。送信する際は、パスに日本語が含まれていないか確認してからファイルの選択をしてください。"),
                            QStringLiteral("file:ファイルを選択"), QStringLiteral("warning:ファイルを選択してください")}
             << false;
-        QTest::newRow("write recovery") << Press([](const QString &) {
-            fastboot::writerecovery();
-        }) << QStringList{QStringLiteral("file:ファイルを選択"), QStringLiteral("warning:ファイルが選択されていません")}
+        QTest::newRow("write recovery") << Press([](const QString &) { fastboot::writerecovery(); QVERIFY(unguarded()); }) << QStringList{QStringLiteral("file:ファイルを選択"), QStringLiteral("warning:ファイルが選択されていません")}
                                         << true;
     }
 
@@ -311,9 +309,11 @@ private slots:
 
         dialogs.dismiss();
         fastboot::boot_android();
+        QVERIFY(unguarded());
         dialogs.choose(image);
         dialogs.dismiss();
         fastboot::writerecovery();
+        QVERIFY(unguarded());
         QCOMPARE(dialogs.log(),
                  QStringList({QStringLiteral("info:Androidの起動に成功しました"), QStringLiteral("file:ファイルを選択"),
                               QStringLiteral("info:書き込みに成功しました")}));
@@ -368,6 +368,7 @@ private slots:
         ScriptedDialogs dialogs;
         dialogs.dismiss();
         fastboot::reboot_bootloader();
+        QVERIFY(unguarded());
         QCOMPARE(fakes.calls(), QList<Call>({fastbootDevices, {fb, {QStringLiteral("reboot-bootloader")}}}));
         QCOMPARE(dialogs.log(), QStringList{QStringLiteral("info:ブートローダの再起動に成功しました")});
         VERIFY_DIALOGS_DONE(dialogs);

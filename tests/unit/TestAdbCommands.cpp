@@ -1,4 +1,4 @@
-#include "commands/adbcommands.h"
+#include "adbcommands/adbcommands.h"
 
 #include <QProcess>
 #include <QTest>
@@ -168,6 +168,42 @@ private slots:
         QCOMPARE(adbcommands::succeeded(command, result), ok);
         result.started = false; // never a success when the program could not start
         QVERIFY(!adbcommands::succeeded(command, result));
+    }
+
+    // The verdict is the command's own: a command line that merely looks like a package operation carries no
+    // failure markers and is judged by its exit status, and any command may carry markers of its own.
+    void verdictTravelsWithTheCommand_data()
+    {
+        QTest::addColumn<Command>("command");
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<bool>("ok");
+        const QString failure = QStringLiteral("Failure [INSTALL_FAILED_ALREADY_EXISTS]\n");
+        QTest::newRow("install line without markers")
+            << Command(QStringLiteral("adb"), {QStringLiteral("install"), QStringLiteral("a.apk")}) << failure << true;
+        QTest::newRow("pm line without markers")
+            << Command(QStringLiteral("adb"), {QStringLiteral("shell"), QStringLiteral("pm"), QStringLiteral("disable-user")})
+            << QStringLiteral("Error: no\n") << true;
+        QTest::newRow("a marker of its own")
+            << Command(QStringLiteral("fastboot"), {QStringLiteral("reboot")}, Encoding::ShiftJis,
+                       {QStringLiteral("FAILED")})
+            << QStringLiteral("Rebooting\n  FAILED (remote: 'locked')\n") << false;
+        QTest::newRow("a marker only counts at a line's start")
+            << Command(QStringLiteral("adb"), {QStringLiteral("push")}, Encoding::Utf8, {QStringLiteral("Failure")})
+            << QStringLiteral("x/Failure.txt: 1 file pushed\n") << true;
+        QTest::newRow("the builders carry theirs")
+            << adbcommands::install(QStringLiteral("a.apk")) << failure << false;
+    }
+
+    void verdictTravelsWithTheCommand()
+    {
+        QFETCH(Command, command);
+        QFETCH(QString, output);
+        QFETCH(bool, ok);
+        platform::CommandResult result;
+        result.started = true;
+        result.exitCode = 0;
+        result.output = output;
+        QCOMPARE(adbcommands::succeeded(command, result), ok);
     }
 
     // Connected means the typed address itself (or, with no port typed, on port 5555) listed as "device".

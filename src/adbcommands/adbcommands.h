@@ -48,9 +48,9 @@ Command flashrecovery(const QString &imagePath);
 // state (offline, unauthorized, ...), is no connection.
 bool devicelisted(const QString &devicesOutput, const QString &address);
 
-// Whether a finished command succeeded: exit status 0, and for the package operations no line of output
-// reporting a failure ("Failure..."; for disable-user also "Error:..."), since some adb versions and devices
-// without the shell protocol v2 exit 0 after a failure.
+// Whether a finished command succeeded, as its builder said it is judged: exit status 0, and no line of output
+// starting with one of the command's failure markers (the package operations carry "Failure", disable-user
+// also "Error:").
 bool succeeded(const Command &command, const CommandResult &result);
 
 // Quotes a value for the device's shell: single quotes, an embedded ' written as '\''.

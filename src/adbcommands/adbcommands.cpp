@@ -1,4 +1,4 @@
-#include "commands/adbcommands.h"
+#include "adbcommands/adbcommands.h"
 
 #include <QRegularExpression>
 
@@ -12,12 +12,19 @@ const QString fastbootProgram = QStringLiteral("fastboot");
 
 Command adbCommand(QStringList args, Encoding encoding = Encoding::ShiftJis)
 {
-    return {adb, std::move(args), encoding};
+    return {adb, std::move(args), encoding, {}};
+}
+
+// The package manager's commands: some adb versions, and devices without the shell protocol v2, exit 0 after a
+// failure, which their output reports ("Failure [...]"; disable-user also "Error: ...").
+Command packageCommand(QStringList args, Encoding encoding, QStringList failureMarkers = {QStringLiteral("Failure")})
+{
+    return {adb, std::move(args), encoding, std::move(failureMarkers)};
 }
 
 Command fastbootCommand(QStringList args)
 {
-    return {fastbootProgram, std::move(args), Encoding::ShiftJis};
+    return {fastbootProgram, std::move(args), Encoding::ShiftJis, {}};
 }
 
 bool hasLineStarting(const QString &output, const QStringList &markers)
@@ -31,12 +38,27 @@ bool hasLineStarting(const QString &output, const QStringList &markers)
 }
 } // namespace
 
-Command connect(const QString &address) { return adbCommand({QStringLiteral("connect"), address}, Encoding::Utf8); }
-Command devices() { return adbCommand({QStringLiteral("devices")}, Encoding::Utf8); }
-Command disconnect() { return adbCommand({QStringLiteral("disconnect")}); }
-Command version() { return adbCommand({QStringLiteral("version")}); }
+Command connect(const QString &address)
+{
+    return adbCommand({QStringLiteral("connect"), address}, Encoding::Utf8);
+}
+Command devices()
+{
+    return adbCommand({QStringLiteral("devices")}, Encoding::Utf8);
+}
+Command disconnect()
+{
+    return adbCommand({QStringLiteral("disconnect")});
+}
+Command version()
+{
+    return adbCommand({QStringLiteral("version")});
+}
 
-Command install(const QString &path) { return adbCommand({QStringLiteral("install"), path}); }
+Command install(const QString &path)
+{
+    return packageCommand({QStringLiteral("install"), path}, Encoding::ShiftJis);
+}
 
 Command push(const QString &path)
 {
@@ -62,19 +84,22 @@ Command opensettings()
 
 Command uninstall(const QString &packagename)
 {
-    return adbCommand({QStringLiteral("uninstall"), packagename}, Encoding::Undecoded);
+    return packageCommand({QStringLiteral("uninstall"), packagename}, Encoding::Undecoded);
 }
 
 Command forceuninstall(const QString &packagename)
 {
-    return adbCommand({QStringLiteral("shell"), QStringLiteral("pm"), QStringLiteral("uninstall"), QStringLiteral("-k"),
-                       QStringLiteral("--user"), QStringLiteral("0"), shellQuote(packagename)});
+    return packageCommand({QStringLiteral("shell"), QStringLiteral("pm"), QStringLiteral("uninstall"),
+                           QStringLiteral("-k"), QStringLiteral("--user"), QStringLiteral("0"),
+                           shellQuote(packagename)},
+                          Encoding::ShiftJis);
 }
 
 Command disableuser(const QString &packagename)
 {
-    return adbCommand({QStringLiteral("shell"), QStringLiteral("pm"), QStringLiteral("disable-user"),
-                       QStringLiteral("--user"), QStringLiteral("0"), shellQuote(packagename)});
+    return packageCommand({QStringLiteral("shell"), QStringLiteral("pm"), QStringLiteral("disable-user"),
+                           QStringLiteral("--user"), QStringLiteral("0"), shellQuote(packagename)},
+                          Encoding::ShiftJis, {QStringLiteral("Failure"), QStringLiteral("Error:")});
 }
 
 Command reboot(Reboot target)
@@ -102,11 +127,26 @@ Command keyevent(Key key)
 }
 
 namespace fastboot {
-Command devices() { return fastbootCommand({QStringLiteral("devices")}); }
-Command version() { return fastbootCommand({QStringLiteral("--version")}); }
-Command reboot() { return fastbootCommand({QStringLiteral("reboot")}); }
-Command rebootbootloader() { return fastbootCommand({QStringLiteral("reboot-bootloader")}); }
-Command flashingunlock() { return fastbootCommand({QStringLiteral("flashing"), QStringLiteral("unlock")}); }
+Command devices()
+{
+    return fastbootCommand({QStringLiteral("devices")});
+}
+Command version()
+{
+    return fastbootCommand({QStringLiteral("--version")});
+}
+Command reboot()
+{
+    return fastbootCommand({QStringLiteral("reboot")});
+}
+Command rebootbootloader()
+{
+    return fastbootCommand({QStringLiteral("reboot-bootloader")});
+}
+Command flashingunlock()
+{
+    return fastbootCommand({QStringLiteral("flashing"), QStringLiteral("unlock")});
+}
 Command flashrecovery(const QString &imagePath)
 {
     return fastbootCommand({QStringLiteral("flash"), QStringLiteral("recovery"), imagePath});
@@ -151,18 +191,7 @@ bool devicelisted(const QString &devicesOutput, const QString &address)
 
 bool succeeded(const Command &command, const CommandResult &result)
 {
-    if (!result.ok())
-        return false;
-    if (command.program != adb || command.args.isEmpty())
-        return true;
-    const QStringList &args = command.args;
-    const bool packageManager = args.size() >= 3 && args.at(0) == QLatin1String("shell") &&
-                                args.at(1) == QLatin1String("pm");
-    if (packageManager && args.at(2) == QLatin1String("disable-user"))
-        return !hasLineStarting(result.output, {QStringLiteral("Failure"), QStringLiteral("Error:")});
-    if (packageManager || args.at(0) == QLatin1String("install") || args.at(0) == QLatin1String("uninstall"))
-        return !hasLineStarting(result.output, {QStringLiteral("Failure")});
-    return true;
+    return result.ok() && !hasLineStarting(result.output, command.failureMarkers);
 }
 
 QString shellQuote(const QString &value)

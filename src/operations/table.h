@@ -1,0 +1,72 @@
+#pragma once
+
+#include "platform/Dialogs.h"
+#include "platform/ProcessRunner.h"
+
+#include <QString>
+
+#include <optional>
+
+// The device operations of both front-ends, one row each: what the handler asks for, the command the worker
+// runs (which carries how its outcome is judged), and what each outcome shows and records. Where the classic
+// front-end differs (history texts, its status line), the difference is a column of the row.
+namespace tarvex::operations {
+
+enum class Op {
+    Install,
+    Push,
+    Nonmarket,
+    Opensetting,
+    Uninstall,
+    Forceuninstall,
+    Forcedisable,
+    Shutdown,
+    Reboot,
+    Bootloader,
+    Recovery,
+    Backkey,
+    Homekey,
+    Applistkey,
+    Powerkey,
+    BootAndroid,
+    RebootBootloader,
+    Unlock,
+    Flashrecovery,
+};
+
+enum class Box { None, Info, Error };
+
+// What one outcome shows (a box, which the worker waits for) and records afterwards.
+struct Outcome
+{
+    Box box = Box::None;
+    QString text{};       // the box's text
+    QString log{};        // the history entry; empty: none
+    QString classiclog{}; // the classic front-end's entry where it differs; empty: the same as log
+};
+
+struct Operation
+{
+    Op op{};
+    QString worker{};   // the worker's name, given to its thread
+    bool packagename{}; // the handler refuses an empty package name
+    QString question{}; // retry/cancel question; a refusal ends the handler silently; empty: none
+    std::optional<platform::Dialogs::FileRequest> file{}; // file-open dialog; its path is the worker's value
+    QString nofile{};                                     // the warning for a cancelled file dialog
+    platform::Command (*command)(const QString &value) = nullptr;
+    Outcome success{};
+    Outcome failure{};
+    // A fastboot operation: it works on a device in bootloader mode, tested first, and runs behind the window's
+    // input guard instead of the busy flag.
+    bool fastboot = false;
+    // The classic status line: this text from the start of the worker (empty: untouched) until it is set back
+    // to idle, at once when the command has ended (before any box) or as the worker's last step.
+    QString classicstatus{};
+    bool classicidleatend = true;
+    // The classic front-end records a failure before showing its box (the opening of Settings).
+    bool classicrecordsfirst = false;
+};
+
+const Operation &operation(Op op);
+
+} // namespace tarvex::operations
