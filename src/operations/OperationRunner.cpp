@@ -4,10 +4,12 @@
 #include "myfunction/devicecheck.h"
 #include "myfunction/msgbox.h"
 #include "operations/texts.h"
+#include "platform/Dialogs.h"
 #include "platform/InputGuard.h"
 #include "platform/Workers.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QThread>
 
 namespace tarvex::operations {
