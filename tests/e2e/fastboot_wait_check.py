@@ -89,8 +89,7 @@ def check_repaints(window, hover_from, hover_to):
     time.sleep(0.3)
     before = picture(window)
     xdriver.xdotool("mousemove", "--window", window, *hover_to)
-    changed = xdriver.wait_for(lambda: picture(window) != before, 5, "the window to repaint the hover", step=0.2)
-    return bool(changed)
+    xdriver.wait_for(lambda: picture(window) != before, 5, "the window to repaint the hover", step=0.2)
 
 
 def check_closes(run, window):
@@ -121,28 +120,43 @@ def new_front_end(tarvex, root):
         run.end()
 
 
+def check_uncovered(window, cover):
+    """Another window passes over this one and goes: this one repaints what it had covered."""
+    before = picture(window)
+    x, y, _, _ = xdriver.geometry(window)
+    home = xdriver.geometry(cover)[:2]
+    xdriver.xdotool("windowmove", cover, x, y)
+    time.sleep(0.5)
+    xdriver.xdotool("windowmove", cover, *home)
+    xdriver.wait_for(lambda: picture(window) == before, 5, "the window to repaint what was covered", step=0.2)
+
+
 def classic_front_end(tarvex, root):
     run = Run(tarvex, root, classic=True)
     try:
         main = xdriver.wait_for(lambda: xdriver.visible_windows(MAIN_CLASSIC), 20, "the classic window")[0]
         time.sleep(0.5)
-        xdriver.click(main, 40, 10)  # the menu "ツール"
+        xdriver.click(main, 90, 11)  # the menu "ツール", its first entry "fastbootの実行"
         time.sleep(0.5)
-        xdriver.key(main, "Down", "Return")  # "fastbootの実行"
+        xdriver.xdotool("key", "Down", "Return")
         window = xdriver.wait_for(lambda: xdriver.visible_windows(FASTBOOT_CLASSIC), 10, "the fastboot window")[0]
         time.sleep(0.5)
-        _, _, width, _ = xdriver.geometry(window)
-        xdriver.click(window, 130, 55)  # "Androidの起動": "fastboot devices" hangs
+        xdriver.click(window, 140, 65)  # "Androidの起動": "fastboot devices" hangs
         xdriver.wait_for(lambda: held(run.log), 10, "fastboot devices to run")
-        check_repaints(window, (130, 55), (130, 85))
-        xdriver.click(window, 130, 85)  # "ブートローダの再起動": dropped while fastboot runs
+        xdriver.xdotool("mousemove", 1200, 750)
+        time.sleep(0.3)
+        check_uncovered(window, main)
+        xdriver.click(window, 140, 96)  # "ブートローダの再起動": dropped while fastboot runs
+        xdriver.click(main, 218, 129)  # "切断": dropped too (it would say the device is not connected)
         time.sleep(0.5)
         if len(run.fastboot_pids()) != 1:
             raise AssertionError(f"a press started another fastboot: {run.log.read_text()!r}")
-        # The close request asks its question first; Return answers it with its default button.
+        if [w for w in xdriver.visible_windows("^Tarvex$") if w != main]:
+            raise AssertionError("a press on the main window opened a box")
+        # The close request asks its question first; Return takes its default answer, Yes.
         xdriver.request_close(main)
-        box = xdriver.wait_for(lambda: xdriver.visible_windows("^Tarvex$") and
-                               [w for w in xdriver.visible_windows("^Tarvex$") if w != main], 10, "the question")[0]
+        box = xdriver.wait_for(lambda: [w for w in xdriver.visible_windows("^Tarvex$") if w != main], 10,
+                               "the question")[0]
         time.sleep(0.3)
         xdriver.key(box, "Return")
         xdriver.wait_for(lambda: run.process.poll() is not None, 20, "the program to end after the close request")
