@@ -123,6 +123,7 @@ private slots:
         QVERIFY(session.start());
         if (name == QLatin1String("installrecoverygui")) {
             tarvex::classic::fastbootgui();
+            QVERIFY(unguarded()); // the window comes once fastboot --version has answered
             press(session.find<QPushButton>(QStringLiteral("installrecoverygui_button")));
         } else {
             session.trigger(name + QStringLiteral("_action"));
