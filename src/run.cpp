@@ -4,6 +4,7 @@
 #include "myfunction/config.h"
 #include "myfunction/presence.h"
 #include "newgui/newgui.h"
+#include "platform/BlockedCloseFilter.h"
 #include "platform/GraphicalSession.h"
 #include "platform/Json.h"
 #include "platform/QtTranslations.h"
@@ -48,6 +49,8 @@ int run(int &argc, char **argv)
     platform::QtTranslations::install(app);
     platform::WidgetDialogs dialogs;
     platform::setDialogs(&dialogs);
+    platform::BlockedCloseFilter blockedclose(dialogs);
+    app.installNativeEventFilter(&blockedclose);
     // Once the loop has ended nobody answers a worker's request for a box: it must return at once.
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &dialogs, [&dialogs] { dialogs.setClosing(true); });
 

@@ -62,6 +62,9 @@ void startup(const QSize &screen, Started started)
                             }
                             std::unique_ptr<MainWindow> window = createwindow(screen);
                             platform::dialogs().setMainWindow(window.get());
+                            // A close request made while a box is open asks "終了しますか?" once the box is
+                            // dismissed.
+                            platform::dialogs().setBlockedClose(platform::Dialogs::BlockedClose::Keep);
                             buildgroups(*window);
                             createconfigjson();
                             buildmenus(*window);

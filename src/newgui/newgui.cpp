@@ -50,6 +50,8 @@ std::unique_ptr<QWidget> startup()
     auto window = std::make_unique<MainWindow>();
     setmaingui(window.get());
     platform::dialogs().setMainWindow(window.get());
+    // The close request ends the program at once, even while a box is open: the box is dismissed.
+    platform::dialogs().setBlockedClose(platform::Dialogs::BlockedClose::EndNow);
     seticon();
     const QString name = myvariable::appname;
     const QString version = myvariable::appversiontext();

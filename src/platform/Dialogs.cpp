@@ -53,6 +53,45 @@ bool Dialogs::closing() const
     return m_closing;
 }
 
+void Dialogs::setBlockedClose(BlockedClose policy)
+{
+    m_blockedClose = policy;
+}
+
+int Dialogs::openBoxes() const
+{
+    return m_openBoxes;
+}
+
+void Dialogs::closeRequested(QObject *window, std::function<void()> close)
+{
+    Q_ASSERT(QThread::currentThread() == thread());
+    m_pendingCloses.append({window, std::move(close)});
+    if (m_blockedClose == BlockedClose::EndNow) {
+        setClosing(true);
+        dismissOpen();
+    }
+    if (m_openBoxes == 0)
+        deliverPendingCloses();
+}
+
+// Queued, so that the dismissed box's caller has gone on before the close runs. A box opened meanwhile keeps
+// the close waiting for its dismissal.
+void Dialogs::deliverPendingCloses()
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (m_openBoxes > 0)
+                return;
+            const QList<PendingClose> pending = std::exchange(m_pendingCloses, {});
+            for (const PendingClose &request : pending)
+                if (request.window)
+                    request.close();
+        },
+        Qt::QueuedConnection);
+}
+
 template <typename R> R Dialogs::onGuiThread(R dismissed, const std::function<R(QObject *window)> &show)
 {
     if (m_closing)
@@ -60,15 +99,21 @@ template <typename R> R Dialogs::onGuiThread(R dismissed, const std::function<R(
     // Read on the asking thread; the pointer itself is only followed on the GUI thread.
     const QPointer<QObject> asker = AskingWindow::current();
     const bool scoped = !asker.isNull();
-    auto window = [this, &asker, scoped]() -> QObject * { return scoped ? asker.data() : m_mainWindow.data(); };
+    auto shown = [this, &asker, scoped, &show, &dismissed] {
+        ++m_openBoxes;
+        R answer = show(scoped ? asker.data() : m_mainWindow.data());
+        if (--m_openBoxes == 0 && !m_pendingCloses.isEmpty())
+            deliverPendingCloses();
+        return m_closing ? dismissed : answer; // dismissed by the end of the program: no consent
+    };
     if (QThread::currentThread() == thread())
-        return show(window()); // a blocking hop to our own thread would deadlock
+        return shown(); // a blocking hop to our own thread would deadlock
     R answer = dismissed;
     QMetaObject::invokeMethod(
         this,
-        [this, &answer, &show, &window] {
+        [this, &answer, &shown] {
             if (!m_closing)
-                answer = show(window());
+                answer = shown();
         },
         Qt::BlockingQueuedConnection);
     return answer;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -63,18 +64,42 @@ public:
     void setClosing(bool closing);
     bool closing() const;
 
+    // What becomes of a close request for a window while a box blocks it (the toolkit itself drops it).
+    enum class BlockedClose {
+        Keep,   // carried out once no box is open any more
+        EndNow, // the program ends: every open box is dismissed as if closed (a question counts as No or
+                // Cancel, a file dialog as cancelled), no box shows from then on, and the close is carried out
+    };
+    void setBlockedClose(BlockedClose policy);
+    // GUI thread only: a close request for `window` that an open box blocks; `close` carries it out.
+    void closeRequested(QObject *window, std::function<void()> close);
+    // GUI thread only: boxes and dialogs open now, nested ones included.
+    int openBoxes() const;
+
 protected:
     // On the GUI thread; window is the asking window, null when it is gone or unknown.
     virtual void showMessage(Kind kind, const QString &title, const QString &text, QObject *window) = 0;
     virtual bool askQuestion(Kind kind, const QString &title, const QString &text, QObject *window) = 0;
     virtual QString chooseFile(const FileRequest &request, QObject *window) = 0;
     virtual void browse(const QUrl &url) = 0;
+    // Dismisses every box and dialog open now, as closing each would.
+    virtual void dismissOpen() = 0;
 
 private:
+    struct PendingClose
+    {
+        QPointer<QObject> window;
+        std::function<void()> close;
+    };
+    void deliverPendingCloses();
+
     template <typename R> R onGuiThread(R dismissed, const std::function<R(QObject *window)> &show);
 
     std::atomic<bool> m_closing{false};
     QPointer<QObject> m_mainWindow;
+    BlockedClose m_blockedClose = BlockedClose::Keep;
+    int m_openBoxes = 0;
+    QList<PendingClose> m_pendingCloses;
 };
 
 // The one seam through which the program reaches its dialogs; tests install a scripted double.

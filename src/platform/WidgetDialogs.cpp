@@ -57,4 +57,11 @@ void WidgetDialogs::browse(const QUrl &url)
     QDesktopServices::openUrl(url);
 }
 
+void WidgetDialogs::dismissOpen()
+{
+    // Rejecting the top one uncovers the one below it, if any; each returns from its own loop in turn.
+    while (auto *box = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+        box->reject();
+}
+
 } // namespace tarvex::platform

@@ -14,6 +14,7 @@ protected:
     bool askQuestion(Kind kind, const QString &title, const QString &text, QObject *window) override;
     QString chooseFile(const FileRequest &request, QObject *window) override;
     void browse(const QUrl &url) override;
+    void dismissOpen() override;
 };
 
 } // namespace tarvex::platform

@@ -140,6 +140,50 @@ private slots:
         VERIFY_DIALOGS_DONE(session.dialogs);
     }
 
+    void closeKeptWhileABoxIsOpen_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("handler's warning, then No")
+            << QString() << QStringLiteral("warning:アドレスを入力してください") << false;
+        QTest::newRow("worker's error box, then No")
+            << QStringLiteral("10.0.0.9") << QStringLiteral("error:接続できませんでした") << false;
+        QTest::newRow("worker's error box, then Yes")
+            << QStringLiteral("10.0.0.9") << QStringLiteral("error:接続できませんでした") << true;
+    }
+
+    // The window's close request while a box is open is kept: the box stays as it is, and "終了しますか?"
+    // comes as soon as it is dismissed.
+    void closeKeptWhileABoxIsOpen()
+    {
+        QFETCH(QString, address);
+        QFETCH(QString, box);
+        QFETCH(bool, yes);
+        Session session;
+        QVERIFY(session.start());
+        session.fakes.deviceListed(false);
+        qsizetype requestsAtDismissal = -1;
+        session.dialogs.dismiss([&session, &requestsAtDismissal](const ScriptedDialogs::Request &) {
+            QWidget *window = session.window.get();
+            tarvex::platform::dialogs().closeRequested(window, [window] { window->close(); });
+            QCoreApplication::processEvents();
+            requestsAtDismissal = session.dialogs.requests().size();
+        });
+        session.dialogs.answer(yes);
+        session.address()->setText(address);
+        session.click(QStringLiteral("connect_button"));
+        QVERIFY(session.idle());
+        QTRY_COMPARE(session.dialogs.log().size(), 2);
+
+        QCOMPARE(requestsAtDismissal, 1); // no question while the box was open
+        QCOMPARE(session.dialogs.log(), QStringList({box, QStringLiteral("yesno:終了しますか?")}));
+        QCOMPARE(session.window->isVisible(), !yes);
+        QVERIFY(!session.dialogs.closing());
+        QCOMPARE(session.dialogs.dismissals(), 0);
+        VERIFY_DIALOGS_DONE(session.dialogs);
+    }
+
     // Closing the main window closes an open settings window without its own question.
     void secondaryWindowsCloseWithoutTheirQuestion()
     {

@@ -4,6 +4,8 @@
 #include "adbcommands/adbcommands.h"
 #include "myfunction/presence.h"
 #include "myvariable/myvariable.h"
+#include "platform/Dialogs.h"
+#include "platform/Workers.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -196,6 +198,73 @@ private slots:
         QVERIFY(session.dialogs.requests().isEmpty());
         QVERIFY(!myvariable::get_anbroidstatus());
         QVERIFY(myvariable::get_state_button());
+    }
+
+    void closeWhileABoxIsOpen_data()
+    {
+        QTest::addColumn<QString>("panel");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("address"); // typed into the connect panel
+        QTest::addColumn<bool>("connected");
+        QTest::addColumn<QString>("box");
+        QTest::newRow("handler's warning")
+            << "connect"
+            << "connectandroid" << QString() << false << QStringLiteral("warning:アドレスを入力してください");
+        QTest::newRow("worker's error box") << "connect"
+                                            << "connectandroid" << QStringLiteral("10.0.0.9") << false
+                                            << QStringLiteral("error:10.0.0.9に接続できませんでした");
+        QTest::newRow("handler's question, dismissed as Cancel")
+            << "feature"
+            << "nonmarketapp" << QString() << true
+            << QStringLiteral("retry:androidのバージョンによって機能しない場合があります。よろしいですか？");
+    }
+
+    // The window's close request while a box is open ends the program as the exit describes: the box is
+    // dismissed as if closed (a question as Cancel, so its command never runs), the exit runs, the loop ends.
+    void closeWhileABoxIsOpen()
+    {
+        QFETCH(QString, panel);
+        QFETCH(QString, button);
+        QFETCH(QString, address);
+        QFETCH(bool, connected);
+        QFETCH(QString, box);
+        Session session;
+        session.writeconfig(false, true, false, true);
+        session.window = newgui::startup();
+        myvariable::set_androidstatus(connected);
+        session.fakes.deviceListed(false);
+        QVERIFY(open({panel + QStringLiteral("gui")}));
+        if (!address.isEmpty())
+            child<QLineEdit>(newguitest::panel(panel + QStringLiteral("panel")), QStringLiteral("ipaddress"))
+                ->setText(address);
+        // The close button pressed while the box is up (what the window system filter hands on).
+        const auto closeButton = [window = session.window.get()](const ScriptedDialogs::Request &) {
+            platform::dialogs().closeRequested(window, [window] { window->close(); });
+        };
+        if (box.startsWith(QLatin1String("retry:")))
+            session.dialogs.answer(true, closeButton); // the user would have said Retry, but never did
+        else
+            session.dialogs.dismiss(closeButton);
+        const QList<Call> before = session.fakes.calls();
+
+        QTimer::singleShot(0, session.window.get(),
+                           [&] { press(newguitest::panel(panel + QStringLiteral("panel")), button); });
+        QCOMPARE(QApplication::exec(), 0);
+        session.workers.drain();
+
+        QCOMPARE(session.dialogs.log(), QStringList({box}));
+        QCOMPARE(session.dialogs.dismissals(), 1);
+        QVERIFY(!session.window->isVisible());
+        QVERIFY(session.dialogs.closing());
+        QList<Call> calls = before;
+        if (!address.isEmpty())
+            calls << Call{QStringLiteral("adb"), adbcommands::connect(address).args}
+                  << Call{QStringLiteral("adb"), adbcommands::devices().args};
+        if (connected)
+            calls << Call{QStringLiteral("adb"), adbcommands::disconnect().args}; // the exit's
+        QCOMPARE(session.fakes.calls(), calls);
+        QCOMPARE(exports(session).size(), 1);
+        VERIFY_DIALOGS_DONE(session.dialogs);
     }
 };
 

@@ -1,5 +1,6 @@
 #include "InstalledWorkers.h"
 #include "TestInit.h"
+#include "platform/BlockedCloseFilter.h"
 #include "platform/WidgetDialogs.h"
 
 #include <QApplication>
@@ -37,9 +38,29 @@ void ask(Ask what)
         dialogs.askYesNo(QStringLiteral("Tarvex"), QStringLiteral("はい/いいえ"));
         break;
     case Ask::File:
-        dialogs.openFile({QStringLiteral("ファイルを選択"), QStringLiteral("apk file"), QStringLiteral("*.apk"),
-                          QDir::tempPath()});
+        dialogs.openFile(
+            {QStringLiteral("ファイルを選択"), QStringLiteral("apk file"), QStringLiteral("*.apk"), QDir::tempPath()});
         break;
+    }
+}
+
+// The answer a request gave, as text: "false", "true", a path or "" (cancelled).
+QString askedAnswer(Ask what)
+{
+    Dialogs &dialogs = platform::dialogs();
+    switch (what) {
+    case Ask::Retry:
+        return dialogs.askRetry(QStringLiteral("Tarvex"), QStringLiteral("再試行")) ? QStringLiteral("true")
+                                                                                    : QStringLiteral("false");
+    case Ask::YesNo:
+        return dialogs.askYesNo(QStringLiteral("Tarvex"), QStringLiteral("はい/いいえ")) ? QStringLiteral("true")
+                                                                                         : QStringLiteral("false");
+    case Ask::File:
+        return dialogs.openFile(
+            {QStringLiteral("ファイルを選択"), QStringLiteral("apk file"), QStringLiteral("*.apk"), QDir::tempPath()});
+    default:
+        ask(what);
+        return QStringLiteral("shown");
     }
 }
 
@@ -120,12 +141,106 @@ private slots:
 
         QVERIFY(boxGeometry.isValid());
         const QPoint offset = boxGeometry.center() - asking->frameGeometry().center();
-        QVERIFY2(offset.manhattanLength() <= 2,
-                 qPrintable(QStringLiteral("box centred %1,%2 away from %3")
-                                .arg(offset.x())
-                                .arg(offset.y())
-                                .arg(asking->objectName())));
+        QVERIFY2(offset.manhattanLength() <= 2, qPrintable(QStringLiteral("box centred %1,%2 away from %3")
+                                                               .arg(offset.x())
+                                                               .arg(offset.y())
+                                                               .arg(asking->objectName())));
         workers.drain();
+        platform::setDialogs(nullptr);
+    }
+
+    void closeWhileABoxIsOpen_data()
+    {
+        QTest::addColumn<Ask>("what");
+        QTest::addColumn<bool>("fromWorker");
+        QTest::addColumn<QString>("dismissed"); // the answer of the box so dismissed
+        QTest::newRow("retry question, worker") << Ask::Retry << true << QStringLiteral("false");
+        QTest::newRow("yes/no question, GUI thread") << Ask::YesNo << false << QStringLiteral("false");
+        QTest::newRow("file dialog, worker") << Ask::File << true << QString();
+        QTest::newRow("information box, GUI thread") << Ask::Info << false << QStringLiteral("shown");
+    }
+
+    // Ending at once: the open box is dismissed as if closed, the window closes, and nothing shows after it.
+    void closeWhileABoxIsOpen()
+    {
+        QFETCH(Ask, what);
+        QFETCH(bool, fromWorker);
+        QFETCH(QString, dismissed);
+        platform::WidgetDialogs dialogs;
+        platform::setDialogs(&dialogs);
+        InstalledWorkers workers;
+        dialogs.setBlockedClose(Dialogs::BlockedClose::EndNow);
+        platform::BlockedCloseFilter filter(dialogs);
+        const std::unique_ptr<QWidget> mainwindow(window(QStringLiteral("main"), {250, 40, 300, 500}));
+        int boxes = 0;
+        bool handedOn = false;
+        QTimer watcher;
+        QObject::connect(&watcher, &QTimer::timeout, &watcher, [&] {
+            if (QApplication::activeModalWidget() && boxes++ == 0)
+                handedOn = filter.closeBlocked(mainwindow.get()); // the window manager's close button
+        });
+        watcher.start(10);
+
+        QStringList answers;
+        auto asker = [&] {
+            answers << askedAnswer(what);
+            answers << askedAnswer(what); // asked after the close: answered at once, not shown
+        };
+        if (fromWorker) {
+            std::atomic<bool> done{false};
+            workers.start(QStringLiteral("asker"), [&] {
+                asker();
+                done = true;
+            });
+            QTRY_VERIFY(done.load());
+        } else {
+            asker();
+        }
+
+        QVERIFY(handedOn);
+        QCOMPARE(answers, QStringList({dismissed, what == Ask::Info ? QStringLiteral("shown") : dismissed}));
+        QTRY_VERIFY(!mainwindow->isVisible());
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+        QCOMPARE(boxes, 1);
+        QVERIFY(dialogs.closing());
+        workers.drain();
+        platform::setDialogs(nullptr);
+    }
+
+    // Kept: the box stays until the user dismisses it, and only then the window gets its close request.
+    void closeKeptUntilTheBoxIsDismissed()
+    {
+        platform::WidgetDialogs dialogs;
+        platform::setDialogs(&dialogs);
+        dialogs.setBlockedClose(Dialogs::BlockedClose::Keep);
+        platform::BlockedCloseFilter filter(dialogs);
+        const std::unique_ptr<QWidget> mainwindow(window(QStringLiteral("main"), {250, 40, 300, 500}));
+        const std::unique_ptr<QWidget> other(window(QStringLiteral("other"), {140, 400, 520, 180}));
+        QVERIFY(!filter.closeBlocked(mainwindow.get())); // no box: left to the toolkit
+
+        QStringList seen;
+        QTimer watcher;
+        QObject::connect(&watcher, &QTimer::timeout, &watcher, [&] {
+            auto *box = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            seen << box->windowTitle();
+            if (seen.size() == 1) {
+                QVERIFY(!filter.closeBlocked(box)); // the box's own close button is the box's
+                QVERIFY(filter.closeBlocked(mainwindow.get()));
+                QVERIFY(filter.closeBlocked(other.get()));
+            } else if (seen.size() == 3) {
+                QVERIFY(mainwindow->isVisible()); // still waiting for the box
+                box->reject();
+            }
+        });
+        watcher.start(10);
+        QVERIFY(!dialogs.askYesNo(QStringLiteral("Tarvex"), QStringLiteral("はい/いいえ")));
+
+        QTRY_VERIFY(!mainwindow->isVisible());
+        QVERIFY(!other->isVisible());
+        QVERIFY(!dialogs.closing());
+        QCOMPARE(seen.size(), 3);
         platform::setDialogs(nullptr);
     }
 };

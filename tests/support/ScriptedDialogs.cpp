@@ -98,3 +98,9 @@ void ScriptedDialogs::browse(const QUrl &url)
 {
     m_requests.append({Kind::OpenUrl, {}, {}, {}, url, int(tarvex::myvariable::get_log().size()), {}});
 }
+
+void ScriptedDialogs::dismissOpen()
+{
+    // Nothing is really shown: the request being answered returns the dismissed value, as Dialogs sees to.
+    m_dismissals += 1;
+}

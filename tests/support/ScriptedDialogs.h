@@ -20,7 +20,7 @@ public:
         QString text;
         FileRequest file;
         QUrl url;
-        int logSize = 0; // entries in the shared history when the box was shown
+        int logSize = 0;          // entries in the shared history when the box was shown
         QPointer<QObject> window; // the asking window
     };
     using During = std::function<void(const Request &)>;
@@ -29,14 +29,16 @@ public:
     ~ScriptedDialogs() override;
 
     // Queue the answer to the next request. `during` runs while the box is "open", on the GUI thread.
-    void dismiss(During during = {});            // info, warning or error box
-    void answer(bool consent, During during = {}); // retry/cancel or yes/no question
+    void dismiss(During during = {});                     // info, warning or error box
+    void answer(bool consent, During during = {});        // retry/cancel or yes/no question
     void choose(const QString &path, During during = {}); // file dialog; empty = cancelled
 
     const QList<Request> &requests() const { return m_requests; }
     // Kind and text of each request, e.g. "warning:接続されていないため実行できません".
     QStringList log() const;
     QStringList problems() const { return m_problems; }
+    // How many times the open boxes were dismissed at once (a close request ending the program).
+    int dismissals() const { return m_dismissals; }
     int pending() const { return int(m_answers.size()); }
     void clear();
 
@@ -47,6 +49,7 @@ protected:
     bool askQuestion(Kind kind, const QString &title, const QString &text, QObject *window) override;
     QString chooseFile(const FileRequest &request, QObject *window) override;
     void browse(const QUrl &url) override;
+    void dismissOpen() override;
 
 private:
     enum class Slot { Message, Question, File };
@@ -62,11 +65,12 @@ private:
     QList<Answer> m_answers;
     QList<Request> m_requests;
     QStringList m_problems;
+    int m_dismissals = 0;
 };
 
 // Fails the current test when the script was not followed to the end.
 #define VERIFY_DIALOGS_DONE(dialogs)                                                                                   \
     do {                                                                                                               \
-        QVERIFY2((dialogs).problems().isEmpty(), qPrintable((dialogs).problems().join(QLatin1Char('\n'))));          \
-        QVERIFY2((dialogs).pending() == 0, "answers left over in ScriptedDialogs");                                   \
+        QVERIFY2((dialogs).problems().isEmpty(), qPrintable((dialogs).problems().join(QLatin1Char('\n'))));            \
+        QVERIFY2((dialogs).pending() == 0, "answers left over in ScriptedDialogs");                                    \
     } while (false)
