@@ -14,7 +14,7 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 import xdriver  # noqa: E402
-from e2esupport import AdbServer, TempRoot  # noqa: E402
+from e2esupport import AdbServerCase  # noqa: E402
 from gui_check import CLASSIC_POSITIONS, CLASSIC_SIZE, NEW_POSITIONS, config  # noqa: E402
 from tarvexapp import SETTLE, FrontEnd, TarvexApp, environment, window_names  # noqa: E402
 
@@ -22,18 +22,7 @@ TARVEX = None
 NOTHING_THERE = "127.0.0.1:1"  # adb connect fails: nothing listens there
 
 
-class CloseWhileABoxIsOpen(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.tempRoot = TempRoot()
-        cls.root = cls.tempRoot.__enter__()
-        cls.server = AdbServer(cls.root).start()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.server.stop()
-        cls.tempRoot.__exit__(None, None, None)
-
+class CloseWhileABoxIsOpen(AdbServerCase):
     def start(self, name, newgui_flag):
         workdir = self.root / name
         workdir.mkdir()

@@ -14,6 +14,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import unittest
 from pathlib import Path
 
 HERE = Path(__file__).resolve().parent
@@ -161,3 +162,18 @@ class TempRoot:
             print(f"e2e: kept {self.path}", file=sys.stderr)
         else:
             shutil.rmtree(self.path, ignore_errors=True)
+
+
+class AdbServerCase(unittest.TestCase):
+    """A suite whose cases share one temp folder and one private adb server with the device stand-in."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.tempRoot = TempRoot()
+        cls.root = cls.tempRoot.__enter__()
+        cls.server = AdbServer(cls.root).start()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.server.stop()
+        cls.tempRoot.__exit__(None, None, None)

@@ -19,7 +19,7 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 import xdriver  # noqa: E402
-from e2esupport import EMPTY_DEVICE_LIST, AdbServer, StandIn, TempRoot  # noqa: E402
+from e2esupport import EMPTY_DEVICE_LIST, AdbServerCase, StandIn  # noqa: E402
 from tarvexapp import FrontEnd, Step, TarvexApp, assert_no_stray_windows, environment  # noqa: E402
 
 TARVEX = None
@@ -175,18 +175,7 @@ def config(newgui_flag):
                                     "new-gui": newgui_flag}, "version": 2.7}, indent=4)
 
 
-class GuiEndToEnd(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.tempRoot = TempRoot()
-        cls.root = cls.tempRoot.__enter__()
-        cls.server = AdbServer(cls.root).start()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.server.stop()
-        cls.tempRoot.__exit__(None, None, None)
-
+class GuiEndToEnd(AdbServerCase):
     def drive(self, build, newgui_flag):
         started = time.monotonic()
         name = "newgui" if newgui_flag else "classic"
