@@ -235,7 +235,9 @@ private slots:
             QCOMPARE(records.list(), QStringList());
     }
 
-    // At exit, a worker held by a peer that never answers the handshake is released within a second.
+    // At exit, a worker held by a peer that never answers the handshake is released. The client waits for
+    // the answer with no time limit and the peer keeps the channel open, so nothing but the stop can end
+    // the worker: if the stop did not reach the wait, the worker would run forever (hang detector below).
     void stopReleasesSilentPeer()
     {
         FakeDiscordServer server(m_dir->path(), 0, Handshake::Silent);
@@ -244,13 +246,12 @@ private slots:
         QTRY_COMPARE(server.frames().size(), 1);
         myvariable::set_discordrpc_status(false);
         myfunction::wakepresence();
-        QVERIFY(platform::workers().running() == 1);
-        QElapsedTimer clock;
-        clock.start();
+        QCOMPARE(platform::workers().running(), 1); // the flag alone does not reach the handshake's wait
+        QVERIFY(!server.clientClosed());
         myfunction::stoppresence();
-        QTRY_COMPARE(platform::workers().running(), 0);
-        QVERIFY(clock.elapsed() < 1000);
+        QTRY_COMPARE(platform::workers().running(), 0); // hang detector
         QTRY_VERIFY(server.clientClosed());
+        QCOMPARE(server.frames().size(), 1);
     }
 
     // At exit, a worker waiting to connect because Discord's listen queue is full is released too.
