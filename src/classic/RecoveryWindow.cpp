@@ -91,7 +91,7 @@ void nowinstallrecovery()
         [] {
             if (myfunction::fastboot_devicecheck())
                 return true;
-            msgbox_showerror(operations::texts::nobootloader());
+            msgbox_showerror(operations::texts::nobootloader);
             return false;
         },
         [path = *image](bool present) {

@@ -20,7 +20,7 @@ bool addressgiven(const QLineEdit &address)
 {
     if (!address.text().isEmpty())
         return true;
-    msgbox_showwarning(operations::texts::noaddress());
+    msgbox_showwarning(operations::texts::noaddress);
     return false;
 }
 
@@ -40,7 +40,7 @@ QString withaddress(QString text, const QString &address)
 void connectandroid(const QLineEdit &address)
 {
     if (get_androidstatus()) {
-        msgbox_showwarning(operations::texts::alreadyconnected());
+        msgbox_showwarning(operations::texts::alreadyconnected);
         return;
     }
     if (!addressgiven(address))
@@ -60,14 +60,14 @@ void connect(const QString &address)
     setaddressreadonly(false);
     if (!devicelisted(address)) {
         changestatus(QStringLiteral("接続失敗"));
-        msgbox_showerror(operations::texts::connectfailed());
+        msgbox_showerror(operations::texts::connectfailed);
     } else {
         changestatus(QStringLiteral("接続完了"));
-        msgbox_showinfo(operations::texts::connected());
+        msgbox_showinfo(operations::texts::connected);
         set_androidstatus(true);
         addlog(operations::texts::connectedto(address));
     }
-    changestatus(operations::texts::idle());
+    changestatus(operations::texts::idle);
     setbuttonsenabled(connectionbuttons, true);
 }
 
@@ -76,7 +76,7 @@ void reconnectandroid(const QLineEdit &address)
     if (!buttonenabled(Button::reconnect_button))
         return;
     if (!get_androidstatus()) {
-        msgbox_showwarning(operations::texts::disconnectedcannotrun());
+        msgbox_showwarning(operations::texts::disconnectedcannotrun);
         return;
     }
     if (!addressgiven(address))
@@ -95,16 +95,16 @@ void reconnect(const QString &address)
     ProcessRunner::run(adbcommands::connect(address));
     setaddressreadonly(false);
     if (!devicelisted(address)) {
-        msgbox_showerror(operations::texts::connectfailed());
+        msgbox_showerror(operations::texts::connectfailed);
         changestatus(QStringLiteral("再接続失敗"));
     } else {
-        msgbox_showinfo(operations::texts::connected());
+        msgbox_showinfo(operations::texts::connected);
         changestatus(QStringLiteral("再接続しました"));
         addlog(withaddress(QStringLiteral("{address}に再接続しました"), address));
         set_androidstatus(true);
     }
     setbuttonsenabled(reconnectbuttons, true);
-    changestatus(operations::texts::idle());
+    changestatus(operations::texts::idle);
 }
 
 void disconnectandroid()
@@ -112,12 +112,12 @@ void disconnectandroid()
     if (!buttonenabled(Button::disconnect_button))
         return;
     if (!get_androidstatus()) {
-        msgbox_showwarning(operations::texts::alreadydisconnected());
+        msgbox_showwarning(operations::texts::alreadydisconnected);
         return;
     }
     ProcessRunner::run(adbcommands::disconnect());
-    msgbox_showinfo(operations::texts::disconnected());
-    addlog(operations::texts::disconnected());
+    msgbox_showinfo(operations::texts::disconnected);
+    addlog(operations::texts::disconnected);
     set_androidstatus(false);
 }
 

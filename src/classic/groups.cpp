@@ -104,9 +104,8 @@ QLineEdit *buildaddress(QWidget *group)
 // The status line: placed directly in the window at (0, 400), grooved, white, its width following its text.
 QLabel *buildstatusline(QWidget *client)
 {
-    auto *status = new QLabel(operations::texts::idle(), client);
+    QLabel *status = widgets::titlelabel(client, operations::texts::idle);
     status->setObjectName(QStringLiteral("status_label"));
-    status->setStyleSheet(QStringLiteral("QLabel { border: 2px groove #a0a0a0; background: white; padding: 0 1px; }"));
     status->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     status->move(0, 400);
     status->adjustSize();

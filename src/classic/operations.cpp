@@ -59,7 +59,7 @@ public:
     void ended(const Operation &operation) override
     {
         if (!operation.classicstatus.isEmpty() && !operation.classicidleatend)
-            changestatus(operations::texts::idle());
+            changestatus(operations::texts::idle);
     }
     void record(const Operation &operation, bool ok) override
     {
@@ -78,11 +78,11 @@ public:
         if (operation.fastboot && operation.op != Op::Flashrecovery)
             platform::InputGuard::lower();
         if (!operation.classicstatus.isEmpty() && operation.classicidleatend)
-            changestatus(operations::texts::idle());
+            changestatus(operations::texts::idle);
         if (const QList<Button> &disabled = guard(operation.op).disabled; !disabled.isEmpty())
             setbuttonsenabled(disabled, true);
     }
-    void nofile(const Operation &) override { addlog(operations::texts::nofilechosen()); }
+    void nofile(const Operation &) override { addlog(operations::texts::nofilechosen); }
 };
 
 bool ownbuttonenabled(const Guard &g)
@@ -105,7 +105,7 @@ void press(Op op)
     if (g.ownfirst && !ownbuttonenabled(g))
         return;
     if (!get_androidstatus()) {
-        msgbox_showwarning(operations::texts::notconnected());
+        msgbox_showwarning(operations::texts::notconnected);
         return;
     }
     if (!g.ownfirst && !ownbuttonenabled(g))

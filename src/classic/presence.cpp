@@ -29,7 +29,7 @@ void discordrpc()
 void startdiscordrpc(const QString &clientid)
 {
     myfunction::runpresence({clientid, QStringLiteral("無料ダウンロードはこちら"), myfunction::discordcreditclassic(),
-                             [] { return get_discordrpcstatus(); }, [] { changestatus(operations::texts::idle()); }});
+                             [] { return get_discordrpcstatus(); }, [] { changestatus(operations::texts::idle); }});
 }
 
 void discordserverinvite()

@@ -34,7 +34,7 @@ bool addressgiven(const QString &address)
 {
     if (!address.isEmpty())
         return true;
-    myfunction::msgbox_showwarning(operations::texts::noaddress());
+    myfunction::msgbox_showwarning(operations::texts::noaddress);
     return false;
 }
 
@@ -45,7 +45,7 @@ void connectandroid(const QString &address)
     if (!myvariable::get_state_button())
         return;
     if (myvariable::get_anbroidstatus()) {
-        myfunction::msgbox_showwarning(operations::texts::alreadyconnected());
+        myfunction::msgbox_showwarning(operations::texts::alreadyconnected);
         return;
     }
     if (!addressgiven(address))
@@ -65,7 +65,7 @@ void reconnectandroid(const QString &address)
     if (!myvariable::get_state_button())
         return;
     if (!myvariable::get_anbroidstatus()) {
-        myfunction::msgbox_showwarning(operations::texts::disconnectedcannotrun());
+        myfunction::msgbox_showwarning(operations::texts::disconnectedcannotrun);
         return;
     }
     if (!addressgiven(address))
@@ -87,11 +87,11 @@ void disconnectandroid()
     if (!myvariable::get_state_button())
         return;
     if (!myvariable::get_anbroidstatus()) {
-        myfunction::msgbox_showwarning(operations::texts::alreadydisconnected());
+        myfunction::msgbox_showwarning(operations::texts::alreadydisconnected);
         return;
     }
     ProcessRunner::run(adbcommands::disconnect());
-    myfunction::msgbox_showinfo(operations::texts::disconnected());
+    myfunction::msgbox_showinfo(operations::texts::disconnected);
     myvariable::add_log(QStringLiteral("切断成功"));
     myvariable::set_androidstatus(false);
     myvariable::set_connecting_ip(std::nullopt);

@@ -41,7 +41,7 @@ bool handlerready()
     if (!myvariable::get_state_button())
         return false;
     if (!myvariable::get_anbroidstatus()) {
-        myfunction::msgbox_showwarning(operations::texts::notconnected());
+        myfunction::msgbox_showwarning(operations::texts::notconnected);
         return false;
     }
     return true;

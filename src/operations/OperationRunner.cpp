@@ -52,7 +52,7 @@ void work(const Operation &operation, const QString &value, Reporter &reporter)
 std::optional<QString> ask(const Operation &operation, Reporter &reporter, const QString &packagename)
 {
     if (operation.packagename && packagename.isEmpty()) {
-        myfunction::msgbox_showwarning(texts::nopackagename());
+        myfunction::msgbox_showwarning(texts::nopackagename);
         return std::nullopt;
     }
     if (!operation.question.isEmpty() && !myfunction::msgbox_askretrycancel(operation.question))
@@ -72,7 +72,7 @@ void fastboot(const Operation &operation, Reporter &reporter)
 {
     Q_ASSERT(QThread::currentThread() != QCoreApplication::instance()->thread());
     if (!myfunction::fastboot_devicecheck()) {
-        myfunction::msgbox_showerror(texts::nobootloader());
+        myfunction::msgbox_showerror(texts::nobootloader);
         reporter.release(operation);
         return;
     }

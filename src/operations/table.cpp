@@ -14,7 +14,7 @@ namespace {
 
 Dialogs::FileRequest filerequest(const QString &filterName, const QString &filterPattern)
 {
-    return {texts::filedialogtitle(), filterName, filterPattern, QStringLiteral("./")};
+    return {texts::filedialogtitle, filterName, filterPattern, QStringLiteral("./")};
 }
 
 // A press of one navigation key: a success shows no box, every failure the same error box.
@@ -35,7 +35,7 @@ const Operation *table()
     const QString rebooting = QStringLiteral("再起動中");
     const QString running = QStringLiteral("実行中");
     static const Operation rows[] = {
-        {.op = Op::Install, .worker = QStringLiteral("nowinstallapp"), .file = filerequest(QStringLiteral("apk file"), QStringLiteral("*.apk")), .nofile = texts::choosefile(),
+        {.op = Op::Install, .worker = QStringLiteral("nowinstallapp"), .file = filerequest(QStringLiteral("apk file"), QStringLiteral("*.apk")), .nofile = texts::choosefile,
          .command = adbcommands::install,
          .success = {Box::Info, QStringLiteral("インストールが完了しました"), QStringLiteral("インストール成功"),
                      QStringLiteral("インストール完了")},
@@ -44,7 +44,7 @@ const Operation *table()
          .classicstatus = QStringLiteral("インストール中")},
         // "all file" lists every file (any extension, ".*"); in the dialog's wildcards that is "*".
         {.op = Op::Push, .worker = QStringLiteral("nowpushfile"), .question = QStringLiteral("パスに日本語が含まれていると、ファイル名がおかしくなる可能性があります。送信する際は、パスに日本語が含まれていないか確認してからファイルの選択をしてください。"),
-         .file = filerequest(QStringLiteral("all file"), QStringLiteral("*")), .nofile = texts::choosefile(),
+         .file = filerequest(QStringLiteral("all file"), QStringLiteral("*")), .nofile = texts::choosefile,
          .command = adbcommands::push,
          .success = {Box::Info, QStringLiteral("/sdcard/にファイルを転送しました"), QStringLiteral("ファイル転送成功")},
          .failure = {Box::Error, QStringLiteral("ファイル転送に失敗しました。接続が切断されている可能性があります。"),
@@ -139,7 +139,7 @@ const Operation *table()
                      QStringLiteral("ブートローダのアンロック成功")},
          .failure = {Box::Info, QStringLiteral("実行失敗しました。"), QStringLiteral("ブートローダのアンロック失敗")},
          .fastboot = true},
-        {.op = Op::Flashrecovery, .worker = QStringLiteral("flashrecovery"), .file = filerequest(QStringLiteral("img file"), QStringLiteral("*.img")), .nofile = texts::nofilechosen(),
+        {.op = Op::Flashrecovery, .worker = QStringLiteral("flashrecovery"), .file = filerequest(QStringLiteral("img file"), QStringLiteral("*.img")), .nofile = texts::nofilechosen,
          .command = adbcommands::fastboot::flashrecovery,
          .success = {Box::Info, QStringLiteral("書き込みに成功しました")},
          .failure = {Box::Error, QStringLiteral("書き込みに失敗しました")},
