@@ -314,6 +314,10 @@ private slots:
         const QStringList unlock{QStringLiteral("flashing"), QStringLiteral("unlock")};
         const QString question = QStringLiteral(
             "retry:ブートローダのアンロックを行うとデータが完全初期化されます。自己責任の上実行してください。");
+        const QStringList unlocked{
+            question,
+            QStringLiteral("info:実行成功しました。端末の指示にしたがってブートローダのアンロックをしてください。")};
+        const QStringList unlockedHistory{QStringLiteral("ブートローダのアンロック成功")};
         QTest::newRow("boot android") << "boot_android_button" << fastbootDevice << -1 << reboot << 0
                                       << QStringList({QStringLiteral("info:Androidの起動に成功しました")})
                                       << QStringList({QStringLiteral("Androidの起動成功")});
@@ -330,19 +334,9 @@ private slots:
             << QStringList({QStringLiteral("info:ブートローダの再起動に失敗しました")})
             << QStringList({QStringLiteral("ブートローダの再起動失敗")});
         QTest::newRow("unlock")
-            << "bootloader_unlock_button" << fastbootDevice << 1 << unlock << 0
-            << QStringList(
-                   {question,
-                    QStringLiteral(
-                        "info:実行成功しました。端末の指示にしたがってブートローダのアンロックをしてください。")})
-            << QStringList({QStringLiteral("ブートローダのアンロック成功")});
+            << "bootloader_unlock_button" << fastbootDevice << 1 << unlock << 0 << unlocked << unlockedHistory;
         QTest::newRow("unlock (OEM) runs the same")
-            << "bootloader_unlock_oem_button" << fastbootDevice << 1 << unlock << 0
-            << QStringList(
-                   {question,
-                    QStringLiteral(
-                        "info:実行成功しました。端末の指示にしたがってブートローダのアンロックをしてください。")})
-            << QStringList({QStringLiteral("ブートローダのアンロック成功")});
+            << "bootloader_unlock_oem_button" << fastbootDevice << 1 << unlock << 0 << unlocked << unlockedHistory;
         QTest::newRow("unlock (OEM) fails") << "bootloader_unlock_oem_button" << fastbootDevice << 1 << unlock << 1
                                             << QStringList({question, QStringLiteral("info:実行失敗しました。")})
                                             << QStringList({QStringLiteral("ブートローダのアンロック失敗")});
