@@ -98,7 +98,7 @@ void publish(const PresenceOptions &options, WorkerSlot &slot)
 {
     const auto client =
         rpc::DiscordIpcClient::for_platform(options.clientid, rpc::currentPlatform(), slot.interrupter());
-    slot.wait(2s, options.flag);
+    slot.wait(options.firstwait, options.flag);
     if (slot.stopped())
         return;
     if (options.afterWait)

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <chrono>
 #include <functional>
 
 // The presence worker that publishes the Rich Presence activity to the local Discord client, shared by both
@@ -15,6 +16,7 @@ struct PresenceOptions
     QString credit;                  // large_text, shown with the image
     std::function<bool()> flag;      // the presence flag: publishing goes on while it is true
     std::function<void()> afterWait; // run after the first wait (the classic status line); may be empty
+    std::chrono::milliseconds firstwait = std::chrono::seconds(2); // connected → first activity
 };
 
 // The new front-end's starter: the history entry, then one worker running startdiscordrpc.
@@ -22,7 +24,7 @@ void discordrpc();
 // The new front-end's worker body.
 void startdiscordrpc(const QString &clientid);
 
-// The worker body of both front-ends: connect, wait 2 s, take the start time, then send the activity once a
+// The worker body of both front-ends: connect, wait `firstwait`, take the start time, then send the activity once a
 // second while the flag is true. Every failure ends it quietly; it never shows or records anything.
 void runpresence(const PresenceOptions &options);
 

@@ -8,12 +8,12 @@
 #include "myvariable/myvariable.h"
 
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 
 // The presence worker against a fake Discord server in a runtime folder of the test's own.
@@ -173,19 +173,21 @@ private slots:
         QCOMPARE(dialogs.requests().size(), 0);
     }
 
-    // Cleared during the first 2 seconds: woken at once, nothing sent.
+    // Cleared during the first wait: woken at once, nothing sent. The wait is made an hour long, so nothing
+    // but the wake can end the worker before the check gives up (hang detector below).
     void flagClearedWhileWaiting()
     {
         FakeDiscordServer server(m_dir->path());
         myvariable::set_discordrpc_status(true);
-        myfunction::discordrpc();
+        platform::workers().start(QStringLiteral("discordrpc"), [] {
+            myfunction::runpresence({myfunction::discordclientid(), QStringLiteral("クールなツールの配布先"),
+                                     myfunction::discordcreditnew(), &myvariable::get_discordrpc_status, {},
+                                     std::chrono::hours(1)});
+        });
         QTRY_COMPARE(server.frames().size(), 1);
-        QElapsedTimer clock;
-        clock.start();
         myvariable::set_discordrpc_status(false);
         myfunction::wakepresence();
-        QTRY_COMPARE(platform::workers().running(), 0);
-        QVERIFY2(clock.elapsed() < 1500, "the wait did not run on to its 2 seconds");
+        QTRY_COMPARE(platform::workers().running(), 0); // hang detector
         QTRY_VERIFY(server.clientClosed());
         QCOMPARE(server.frames().size(), 1);
     }
