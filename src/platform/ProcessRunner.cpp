@@ -6,6 +6,10 @@
 
 #include <atomic>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 namespace tarvex::platform {
 
 namespace {
@@ -30,10 +34,21 @@ QString ProcessRunner::decode(const QByteArray &bytes, Encoding encoding)
     case Encoding::Utf8:
         return normaliseLineEnds(QString::fromUtf8(bytes));
     case Encoding::ShiftJis: {
+#ifdef Q_OS_WIN
+        // Qt for Windows carries no Shift_JIS codec (no ICU): Windows' own code page 932 decodes it.
+        if (bytes.isEmpty())
+            return QString();
+        const int size = MultiByteToWideChar(932, 0, bytes.constData(), static_cast<int>(bytes.size()), nullptr, 0);
+        QString text(size, Qt::Uninitialized);
+        MultiByteToWideChar(932, 0, bytes.constData(), static_cast<int>(bytes.size()),
+                            reinterpret_cast<wchar_t *>(text.data()), size);
+        return normaliseLineEnds(text);
+#else
         QStringDecoder decoder("Shift_JIS");
         if (decoder.isValid())
             return normaliseLineEnds(decoder.decode(bytes));
         return normaliseLineEnds(QString::fromLatin1(bytes));
+#endif
     }
     case Encoding::Undecoded:
         break;

@@ -3,6 +3,7 @@
 // then answers from the first matching rule of $FAKE_TOOLS_DIR/scenario.json:
 //   {"rules": [{"program": "adb", "args": ["devices"], "prefix": false,
 //               "exit": 0, "stdout": "...", "delay_ms": 0, "hold": "name"}]}
+// "stdout_hex" instead of "stdout" gives the bytes in hex (output that is not UTF-8, such as Shift_JIS).
 // "hold" makes the run wait until the file release-<name> exists (it creates held-<name> first), which lets
 // a test keep a worker busy. Without a matching rule it prints nothing and exits 0.
 #include <nlohmann/json.hpp>
@@ -15,8 +16,16 @@
 #include <fstream>
 #include <string>
 #include <thread>
-#include <unistd.h>
 #include <vector>
+
+#ifdef _WIN32
+#include <io.h>
+#include <windows.h>
+// shellapi.h after windows.h
+#include <shellapi.h>
+#else
+#include <unistd.h>
+#endif
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -35,12 +44,20 @@ void record(const fs::path &dir, const std::string &program, const std::vector<s
 {
     const std::string line =
         json{{"program", program}, {"args", args}}.dump(-1, ' ', false, json::error_handler_t::replace) + "\n";
+    // One write per record, so concurrent runs never interleave within a line.
+#ifdef _WIN32
+    const int fd = ::_wopen((dir / "record.jsonl").c_str(), _O_WRONLY | _O_CREAT | _O_APPEND | _O_BINARY, 0644);
+    if (fd < 0)
+        return;
+    [[maybe_unused]] const int written = ::_write(fd, line.data(), static_cast<unsigned>(line.size()));
+    ::_close(fd);
+#else
     const int fd = ::open((dir / "record.jsonl").c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
     if (fd < 0)
         return;
-    // One write per record, so concurrent runs never interleave within a line.
     [[maybe_unused]] const ssize_t written = ::write(fd, line.data(), line.size());
     ::close(fd);
+#endif
 }
 
 bool matches(const json &rule, const std::string &program, const std::vector<std::string> &args)
@@ -77,16 +94,70 @@ void hold(const fs::path &dir, const std::string &name)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
 }
 
+// "stdout_hex" gives bytes that are not UTF-8 (Shift_JIS output), two hex digits a byte.
+std::string fromHex(const std::string &hex)
+{
+    std::string bytes;
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+        bytes.push_back(static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+    return bytes;
+}
+
+#ifdef _WIN32
+std::string utf8(const wchar_t *text)
+{
+    const std::u8string bytes = fs::path(text).u8string();
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// The arguments as UTF-8, whatever the ANSI code page: the wide command line, split as Windows does.
+std::vector<std::string> arguments(std::string &argv0)
+{
+    int count = 0;
+    wchar_t **wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    std::vector<std::string> args;
+    for (int i = 1; i < count; ++i)
+        args.push_back(utf8(wide[i]));
+    argv0 = count > 0 ? utf8(wide[0]) : std::string();
+    LocalFree(wide);
+    // Bytes out exactly as given: no LF to CR LF translation.
+    _setmode(_fileno(stdout), _O_BINARY);
+    return args;
+}
+
+const wchar_t *toolsDir()
+{
+    return _wgetenv(L"FAKE_TOOLS_DIR");
+}
+#else
+std::vector<std::string> arguments(int argc, char **argv)
+{
+    return std::vector<std::string>(argv + 1, argv + argc);
+}
+
+const char *toolsDir()
+{
+    return std::getenv("FAKE_TOOLS_DIR");
+}
+#endif
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    const char *dirEnv = std::getenv("FAKE_TOOLS_DIR");
+    const auto *dirEnv = toolsDir();
     if (!dirEnv)
         return 0;
     const fs::path dir(dirEnv);
+#ifdef _WIN32
+    (void)argc;
+    std::string argv0 = argv[0];
+    const std::vector<std::string> args = arguments(argv0);
+    const std::string program = programName(argv0.c_str());
+#else
     const std::string program = programName(argv[0]);
-    const std::vector<std::string> args(argv + 1, argv + argc);
+    const std::vector<std::string> args = arguments(argc, argv);
+#endif
     record(dir, program, args);
 
     const json rule = findRule(dir, program, args);
@@ -94,7 +165,8 @@ int main(int argc, char **argv)
         std::this_thread::sleep_for(std::chrono::milliseconds(rule["delay_ms"].get<int>()));
     if (rule.contains("hold"))
         hold(dir, rule["hold"].get<std::string>());
-    const std::string out = rule.value("stdout", std::string());
+    const std::string out =
+        rule.contains("stdout_hex") ? fromHex(rule["stdout_hex"].get<std::string>()) : rule.value("stdout", std::string());
     std::fwrite(out.data(), 1, out.size(), stdout);
     std::fflush(stdout);
     if (rule.value("crash", false))

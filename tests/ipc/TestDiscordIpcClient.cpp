@@ -326,7 +326,7 @@ private slots:
         client.feed(kept.mid(13));
         const auto message = client.recv();
         QCOMPARE(message.opcode, rpc::OP_FRAME);
-        QCOMPARE(message.payload["cmd"], "KEPT");
+        QCOMPARE(message.payload["cmd"].get<std::string>(), std::string("KEPT"));
     }
 
     void setActivityRefusesOversizedAnswer()

@@ -1,3 +1,17 @@
+#include <QtGlobal>
+
+#ifdef Q_OS_WIN
+#include <QTest>
+
+// The Unix-domain socket client does not exist on Windows, where the named-pipe client of
+// TestDiscordIpcClient and TestPresence takes its place.
+class TestUnixDiscordIpcClient : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { QSKIP("Unix-domain sockets: the Windows program talks to Discord over named pipes"); }
+};
+#else
 #include "FakeDiscordServer.h"
 #include "FullListener.h"
 #include "IpcFrames.h"
@@ -388,6 +402,8 @@ private slots:
         QCOMPARE(server.connections(), 0);
     }
 };
+
+#endif
 
 QTEST_GUILESS_MAIN(TestUnixDiscordIpcClient)
 #include "TestUnixDiscordIpcClient.moc"

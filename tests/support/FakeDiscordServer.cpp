@@ -8,13 +8,130 @@
 #include <cerrno>
 #include <cstring>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#else
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
+#endif
 
 namespace {
 constexpr int pollMs = 20;
+constexpr qsizetype bufferSize = 65536;
+
+#ifdef Q_OS_WIN
+using Channel = qintptr;
+
+HANDLE handleOf(Channel channel)
+{
+    return reinterpret_cast<HANDLE>(channel);
+}
+
+// One overlapped read or write, waited for; the bytes moved, or -1 when it failed (0 from a read: the client
+// has gone). With wait false, an operation that cannot finish at once is cancelled and counts what it moved.
+qint64 transfer(Channel channel, bool write, void *data, qsizetype size, bool wait = true)
+{
+    const HANDLE handle = handleOf(channel);
+    OVERLAPPED overlapped{};
+    overlapped.hEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    DWORD count = 0;
+    const BOOL started = write ? WriteFile(handle, data, static_cast<DWORD>(size), nullptr, &overlapped)
+                               : ReadFile(handle, data, static_cast<DWORD>(size), nullptr, &overlapped);
+    qint64 result = -1;
+    if (started || GetLastError() == ERROR_IO_PENDING) {
+        if (!wait && !GetOverlappedResult(handle, &overlapped, &count, FALSE))
+            CancelIoEx(handle, &overlapped);
+        if (GetOverlappedResult(handle, &overlapped, &count, TRUE) || GetLastError() == ERROR_OPERATION_ABORTED)
+            result = count;
+    } else if (!write && GetLastError() == ERROR_BROKEN_PIPE) {
+        result = 0;
+    }
+    CloseHandle(overlapped.hEvent);
+    return result;
+}
+
+void writeAll(Channel channel, const QByteArray &bytes)
+{
+    qsizetype written = 0;
+    while (written < bytes.size()) {
+        const qint64 sent =
+            transfer(channel, true, const_cast<char *>(bytes.constData()) + written, bytes.size() - written);
+        if (sent <= 0)
+            return;
+        written += sent;
+    }
+}
+
+// Bytes have arrived, or the client has gone (the read then tells which).
+bool readable(Channel channel)
+{
+    DWORD available = 0;
+    if (!PeekNamedPipe(handleOf(channel), nullptr, 0, nullptr, &available, nullptr) || available > 0)
+        return true;
+    Sleep(pollMs / 4);
+    return false;
+}
+
+qint64 receive(Channel channel, char *buffer, qsizetype size)
+{
+    return transfer(channel, false, buffer, size);
+}
+
+qint64 sendNow(Channel channel, const QByteArray &bytes)
+{
+    return transfer(channel, true, const_cast<char *>(bytes.constData()), bytes.size(), false);
+}
+
+QString channelPath(const QString &, int index)
+{
+    return QStringLiteral("\\\\?\\pipe\\discord-ipc-") + QString::number(index);
+}
+
+Channel listenAt(const QString &path)
+{
+    const HANDLE pipe = CreateNamedPipeW(reinterpret_cast<const wchar_t *>(path.utf16()),
+                                         PIPE_ACCESS_DUPLEX | FILE_FLAG_OVERLAPPED,
+                                         PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT, PIPE_UNLIMITED_INSTANCES,
+                                         bufferSize, bufferSize, 0, nullptr);
+    Q_ASSERT(pipe != INVALID_HANDLE_VALUE);
+    return reinterpret_cast<Channel>(pipe);
+}
+
+// Waits for a client on the listening pipe instance; -1 when stop was asked first. A connected instance is
+// handed out, and a fresh one listens in its place, so a second client finds the pipe while the first is served.
+Channel acceptFrom(Channel &listener, const QString &path, const std::atomic<bool> &stop)
+{
+    const HANDLE pipe = handleOf(listener);
+    OVERLAPPED overlapped{};
+    overlapped.hEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    bool connected = ConnectNamedPipe(pipe, &overlapped) || GetLastError() == ERROR_PIPE_CONNECTED;
+    if (!connected && GetLastError() == ERROR_IO_PENDING) {
+        while (!stop && !connected)
+            connected = WaitForSingleObject(overlapped.hEvent, pollMs) == WAIT_OBJECT_0;
+        DWORD ignored = 0;
+        if (!connected)
+            CancelIoEx(pipe, &overlapped);
+        connected = GetOverlappedResult(pipe, &overlapped, &ignored, TRUE) && connected;
+    }
+    CloseHandle(overlapped.hEvent);
+    if (!connected)
+        return -1;
+    const Channel client = listener;
+    listener = listenAt(path);
+    return client;
+}
+
+void closeChannel(Channel channel)
+{
+    DisconnectNamedPipe(handleOf(channel));
+    CloseHandle(handleOf(channel));
+}
+
+void removePath(const QString &) {}
+#else
+using Channel = qintptr;
 
 sockaddr_un addressOf(const QString &path)
 {
@@ -26,12 +143,17 @@ sockaddr_un addressOf(const QString &path)
     return address;
 }
 
-void writeAll(int socket, const QByteArray &bytes)
+int fd(Channel channel)
+{
+    return static_cast<int>(channel);
+}
+
+void writeAll(Channel channel, const QByteArray &bytes)
 {
     qsizetype written = 0;
     while (written < bytes.size()) {
-        const ssize_t sent =
-            ::send(socket, bytes.constData() + written, static_cast<size_t>(bytes.size() - written), MSG_NOSIGNAL);
+        const ssize_t sent = ::send(fd(channel), bytes.constData() + written,
+                                    static_cast<size_t>(bytes.size() - written), MSG_NOSIGNAL);
         if (sent < 0 && errno == EINTR)
             continue;
         if (sent < 0)
@@ -40,11 +162,58 @@ void writeAll(int socket, const QByteArray &bytes)
     }
 }
 
-bool readable(int socket)
+bool readable(Channel channel)
 {
-    pollfd entry{socket, POLLIN, 0};
+    pollfd entry{fd(channel), POLLIN, 0};
     return ::poll(&entry, 1, pollMs) > 0;
 }
+
+qint64 receive(Channel channel, char *buffer, qsizetype size)
+{
+    return ::recv(fd(channel), buffer, static_cast<size_t>(size), 0);
+}
+
+qint64 sendNow(Channel channel, const QByteArray &bytes)
+{
+    return ::send(fd(channel), bytes.constData(), static_cast<size_t>(bytes.size()), MSG_NOSIGNAL | MSG_DONTWAIT);
+}
+
+QString channelPath(const QString &directory, int index)
+{
+    return directory + QStringLiteral("/discord-ipc-") + QString::number(index);
+}
+
+Channel listenAt(const QString &path)
+{
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const sockaddr_un address = addressOf(path);
+    const bool listening = listener >= 0 &&
+                           ::bind(listener, reinterpret_cast<const sockaddr *>(&address), sizeof(address)) == 0 &&
+                           ::listen(listener, 4) == 0;
+    Q_ASSERT(listening);
+    Q_UNUSED(listening);
+    return listener;
+}
+
+Channel acceptFrom(Channel &listener, const QString &, const std::atomic<bool> &stop)
+{
+    while (!stop) {
+        if (readable(listener))
+            return ::accept4(fd(listener), nullptr, nullptr, SOCK_CLOEXEC);
+    }
+    return -1;
+}
+
+void closeChannel(Channel channel)
+{
+    ::close(fd(channel));
+}
+
+void removePath(const QString &path)
+{
+    QFile::remove(path);
+}
+#endif
 } // namespace
 
 struct FakeDiscordServer::State
@@ -61,17 +230,10 @@ struct FakeDiscordServer::State
 };
 
 FakeDiscordServer::FakeDiscordServer(const QString &directory, int index, Handshake handshake)
-    : m_path(directory + QStringLiteral("/discord-ipc-") + QString::number(index)), m_handshake(handshake),
-      m_state(std::make_unique<State>())
+    : m_path(channelPath(directory, index)), m_handshake(handshake), m_state(std::make_unique<State>())
 {
     m_clock.start();
-    m_listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    const sockaddr_un address = addressOf(m_path);
-    const bool listening = m_listener >= 0 &&
-                           ::bind(m_listener, reinterpret_cast<const sockaddr *>(&address), sizeof(address)) == 0 &&
-                           ::listen(m_listener, 4) == 0;
-    Q_ASSERT(listening);
-    Q_UNUSED(listening);
+    m_listener = listenAt(m_path);
     m_thread.reset(QThread::create([this] { serve(); }));
     m_thread->setObjectName(QStringLiteral("FakeDiscordServer"));
     m_thread->start();
@@ -81,8 +243,8 @@ FakeDiscordServer::~FakeDiscordServer()
 {
     m_stop = true;
     m_thread->wait();
-    ::close(m_listener);
-    QFile::remove(m_path);
+    closeChannel(m_listener);
+    removePath(m_path);
 }
 
 QByteArray FakeDiscordServer::readyPayload()
@@ -95,9 +257,7 @@ QByteArray FakeDiscordServer::readyPayload()
 void FakeDiscordServer::serve()
 {
     while (!m_stop) {
-        if (!readable(m_listener))
-            continue;
-        const int client = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
+        const Channel client = acceptFrom(m_listener, m_path, m_stop);
         if (client < 0)
             continue;
         {
@@ -107,18 +267,18 @@ void FakeDiscordServer::serve()
             m_state->connectedAtMs = m_clock.elapsed();
         }
         serveClient(client);
-        ::close(client);
+        closeChannel(client);
     }
 }
 
-void FakeDiscordServer::serveClient(int client)
+void FakeDiscordServer::serveClient(Channel client)
 {
     QByteArray pending;
     while (!m_stop) {
         if (!readable(client))
             continue;
-        char buffer[65536];
-        const ssize_t count = ::recv(client, buffer, sizeof(buffer), 0);
+        char buffer[bufferSize];
+        const qint64 count = receive(client, buffer, bufferSize);
         if (count <= 0) {
             std::lock_guard lock(m_state->mutex);
             m_state->clientClosed = true;
@@ -135,7 +295,7 @@ void FakeDiscordServer::serveClient(int client)
 }
 
 // Records and answers every complete frame at the front of pending; false once the server has hung up.
-bool FakeDiscordServer::takeFrames(int client, QByteArray &pending)
+bool FakeDiscordServer::takeFrames(Channel client, QByteArray &pending)
 {
     while (pending.size() >= 8) {
         const quint32 length = qFromLittleEndian<quint32>(pending.constData() + 4);
@@ -158,15 +318,15 @@ bool FakeDiscordServer::takeFrames(int client, QByteArray &pending)
     return true;
 }
 
-void FakeDiscordServer::answerHandshake(int client)
+void FakeDiscordServer::answerHandshake(Channel client)
 {
     switch (m_handshake) {
     case Handshake::Ready:
         writeAll(client, ipcframe(1, readyPayload()));
         break;
     case Handshake::ReadyByteByByte:
-        for (const char byte : ipcframe(1, readyPayload())) {
-            writeAll(client, QByteArray(1, byte));
+        for (const char single : ipcframe(1, readyPayload())) {
+            writeAll(client, QByteArray(1, single));
             QThread::msleep(1);
         }
         break;
@@ -187,7 +347,7 @@ void FakeDiscordServer::answerHandshake(int client)
     }
 }
 
-void FakeDiscordServer::answer(int client, const Frame &received)
+void FakeDiscordServer::answer(Channel client, const Frame &received)
 {
     const qsizetype size = m_answerBytes;
     if (received.opcode != 1 || size == 0)
@@ -198,9 +358,7 @@ void FakeDiscordServer::answer(int client, const Frame &received)
     std::lock_guard lock(m_state->mutex);
     // Once the channel was full (the client has not been reading), nothing more is answered, so the framing
     // stays whole; every later answer counts as held back.
-    const ssize_t sent = m_state->choked ? 0
-                                         : ::send(client, answer.constData(), static_cast<size_t>(answer.size()),
-                                                  MSG_NOSIGNAL | MSG_DONTWAIT);
+    const qint64 sent = m_state->choked ? 0 : sendNow(client, answer);
     if (sent == answer.size()) {
         ++m_state->answersSent;
         return;
@@ -251,6 +409,7 @@ int FakeDiscordServer::answersHeldBack() const
     return m_state->answersHeldBack;
 }
 
+#ifndef Q_OS_WIN
 void makeStaleSocket(const QString &path)
 {
     const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -260,3 +419,4 @@ void makeStaleSocket(const QString &path)
     Q_UNUSED(bound);
     ::close(socket);
 }
+#endif

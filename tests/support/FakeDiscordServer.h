@@ -11,8 +11,9 @@
 
 class QThread;
 
-// Stands in for the Discord desktop client: a Unix-domain socket server at <directory>/discord-ipc-<index>,
-// serving one connection at a time on a thread of its own. It answers the handshake as told and records
+// Stands in for the Discord desktop client: a Unix-domain socket server at <directory>/discord-ipc-<index>
+// (on Windows the named pipe \\?\pipe\discord-ipc-<index>, and the directory is not used), serving one
+// connection at a time on a thread of its own. It answers the handshake as told and records
 // every frame and byte the client sends. Its framing is its own, independent of the client's code.
 class FakeDiscordServer
 {
@@ -56,20 +57,24 @@ public:
 private:
     struct State;
     void serve();
-    void serveClient(int client);
-    bool takeFrames(int client, QByteArray &pending);
-    void answer(int client, const Frame &frame);
-    void answerHandshake(int client);
+    // A socket descriptor, or a pipe HANDLE on Windows.
+    using Channel = qintptr;
+    void serveClient(Channel client);
+    bool takeFrames(Channel client, QByteArray &pending);
+    void answer(Channel client, const Frame &frame);
+    void answerHandshake(Channel client);
 
     QString m_path;
     Handshake m_handshake;
     std::atomic<qsizetype> m_answerBytes{0};
     std::atomic<bool> m_stop{false};
-    int m_listener = -1;
+    Channel m_listener = -1; // on Windows: the pipe instance the next client connects to
     QElapsedTimer m_clock;
     std::unique_ptr<State> m_state;
     std::unique_ptr<QThread> m_thread;
 };
 
+#ifndef Q_OS_WIN
 // A socket file with nobody listening: connecting to it is refused.
 void makeStaleSocket(const QString &path);
+#endif

@@ -7,11 +7,44 @@
 
 #include <cstdio>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
+namespace {
+// The name a tool has in the bin folder: Windows finds programs by their .exe.
+QString toolFile(const QString &program)
+{
+#ifdef Q_OS_WIN
+    return program + QStringLiteral(".exe");
+#else
+    return program;
+#endif
+}
+
+// Replaces `to` by `from` in one step, so a fake starting meanwhile reads the old or the new file.
+void replaceFile(const QString &from, const QString &to)
+{
+#ifdef Q_OS_WIN
+    MoveFileExW(reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(from).utf16()),
+                reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(to).utf16()), MOVEFILE_REPLACE_EXISTING);
+#else
+    std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData());
+#endif
+}
+} // namespace
+
 FakeTools::FakeTools()
 {
     QDir(m_dir.path()).mkdir(QStringLiteral("bin"));
-    for (const char *name : {"adb", "fastboot"})
-        QFile::link(QStringLiteral(FAKE_TOOL_PATH), binDir() + QLatin1Char('/') + QLatin1String(name));
+    for (const char *name : {"adb", "fastboot"}) {
+        const QString tool = binDir() + QLatin1Char('/') + toolFile(QLatin1String(name));
+#ifdef Q_OS_WIN
+        QFile::copy(QStringLiteral(FAKE_TOOL_PATH), tool); // a shortcut (.lnk) would not run
+#else
+        QFile::link(QStringLiteral(FAKE_TOOL_PATH), tool);
+#endif
+    }
     m_oldPath = qgetenv("PATH");
     m_oldToolsDir = qgetenv("FAKE_TOOLS_DIR");
     // Only the fakes are on the search path: a test can never reach a real adb.
@@ -44,7 +77,7 @@ void FakeTools::answer(const QString &program, const QStringList &args, int exit
                      {QStringLiteral("args"), QJsonArray::fromStringList(args)},
                      {QStringLiteral("prefix"), prefix},
                      {QStringLiteral("exit"), exitCode},
-                     {QStringLiteral("stdout"), QString::fromUtf8(stdoutBytes)}};
+                     {QStringLiteral("stdout_hex"), QString::fromLatin1(stdoutBytes.toHex())}};
     m_rules.prepend(rule); // the newest rule wins
     writeScenario();
 }
@@ -55,7 +88,7 @@ void FakeTools::hold(const QString &program, const QStringList &args, const QStr
     QJsonObject rule{{QStringLiteral("program"), program},
                      {QStringLiteral("args"), QJsonArray::fromStringList(args)},
                      {QStringLiteral("exit"), exitCode},
-                     {QStringLiteral("stdout"), QString::fromUtf8(stdoutBytes)},
+                     {QStringLiteral("stdout_hex"), QString::fromLatin1(stdoutBytes.toHex())},
                      {QStringLiteral("hold"), name}};
     m_rules.prepend(rule);
     writeScenario();
@@ -86,7 +119,7 @@ void FakeTools::devicesListed(const QStringList &serials)
 
 void FakeTools::remove(const QString &program)
 {
-    QFile::remove(binDir() + QLatin1Char('/') + program);
+    QFile::remove(binDir() + QLatin1Char('/') + toolFile(program));
 }
 
 QList<FakeTools::Call> FakeTools::calls() const
@@ -119,6 +152,5 @@ void FakeTools::writeScenario()
     file.write(QJsonDocument(QJsonObject{{QStringLiteral("rules"), m_rules}}).toJson());
     file.close();
     // Atomic replace: a fake starting right now reads the old or the new scenario, never half of one.
-    std::rename(QFile::encodeName(file.fileName()).constData(),
-                QFile::encodeName(m_dir.filePath(QStringLiteral("scenario.json"))).constData());
+    replaceFile(file.fileName(), m_dir.filePath(QStringLiteral("scenario.json")));
 }

@@ -1,8 +1,13 @@
 // Writes records through the rpc logger with nothing set up, so a suite can read what reaches standard error.
-// Argument: a folder holding a socket file that nobody listens on, at discord-ipc-0.
+// Argument: a folder holding a socket file that nobody listens on, at discord-ipc-0 (on Windows the client
+// looks for the named pipes instead, and none exists).
 #include "rpc/DiscordIpcError.h"
-#include "rpc/UnixDiscordIpcClient.h"
 #include "rpc/rpclog.h"
+#ifdef Q_OS_WIN
+#include "rpc/WinDiscordIpcClient.h"
+#else
+#include "rpc/UnixDiscordIpcClient.h"
+#endif
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
@@ -20,7 +25,11 @@ int main(int argc, char **argv)
     qCInfo(tarvex::rpc::lcRpc, "an info record");
     qCWarning(tarvex::rpc::lcRpc, "a warning record");
     try {
+#ifdef Q_OS_WIN
+        tarvex::rpc::WinDiscordIpcClient client(QStringLiteral("123456789012345678"));
+#else
         tarvex::rpc::UnixDiscordIpcClient client(QStringLiteral("123456789012345678"), environment);
+#endif
     } catch (const tarvex::rpc::DiscordIpcError &error) {
         qCCritical(tarvex::rpc::lcRpc, "%s", error.what());
     }

@@ -109,6 +109,9 @@ private slots:
 
     void packageNameIsOneWordForTheDeviceShell()
     {
+#ifdef Q_OS_WIN
+        QSKIP("needs a POSIX shell (/bin/sh) to parse the line as the device does; Windows has none");
+#endif
         QFETCH(QString, name);
         for (const Command &command : {adbcommands::forceuninstall(name), adbcommands::disableuser(name)}) {
             const QString deviceLine = command.args.mid(1).join(QLatin1Char(' '));

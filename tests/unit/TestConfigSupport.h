@@ -10,7 +10,9 @@
 
 #include <csignal>
 #include <memory>
+#ifndef Q_OS_WIN
 #include <sys/resource.h>
+#endif
 
 namespace configtest {
 
@@ -102,6 +104,14 @@ inline QStringList entriesOf(const QString &folder)
     return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
 }
 
+#ifdef Q_OS_WIN
+// Windows has no file size limit per process: the full-disk cases skip there.
+class NoSpace
+{
+public:
+    bool active() const { return false; }
+};
+#else
 // Makes every write to a regular file fail as on a full disk (EFBIG), for the lifetime of the object.
 // Unlike permission bits this holds for root too.
 class NoSpace
@@ -130,6 +140,7 @@ private:
     void (*m_oldHandler)(int) = nullptr;
     bool m_ok = false;
 };
+#endif
 
 // How a file is kept from being written in a failure case.
 enum class Blocker {

@@ -10,6 +10,10 @@
 #include <QFileInfo>
 #include <QTest>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 using namespace tarvex;
 using namespace configtest;
 
@@ -25,14 +29,21 @@ QString exportPath(const TempWorkdir &dir, const QString &name = stampedName)
     return dir.filePath(QStringLiteral("logs/") + name);
 }
 
-// The text as the system writes it: UTF-8 here, with the platform's line ends.
+// The text as the system writes it, with the platform's line ends: UTF-8 here; on Windows the ANSI code
+// page, which the Wine suites set to 932 (Shift_JIS) through a Japanese locale.
 QByteArray systemText(const QString &text)
 {
     QString lines = text;
 #ifdef Q_OS_WIN
     lines.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
-#endif
+    const auto *wide = reinterpret_cast<const wchar_t *>(lines.utf16());
+    const int size = WideCharToMultiByte(932, 0, wide, static_cast<int>(lines.size()), nullptr, 0, nullptr, nullptr);
+    QByteArray bytes(size, Qt::Uninitialized);
+    WideCharToMultiByte(932, 0, wide, static_cast<int>(lines.size()), bytes.data(), size, nullptr, nullptr);
+    return bytes;
+#else
     return lines.toUtf8();
+#endif
 }
 } // namespace
 
@@ -122,19 +133,43 @@ private slots:
     }
 
     // A character the encoding cannot hold is replaced where it stood; its line stays.
+    void unencodableReplaced_data()
+    {
+        QTest::addColumn<QString>("unencodable");
+        QTest::addColumn<bool>("windowsOnly");
+        QTest::newRow("lone surrogate") << QString(QChar(0xD800)) << false;
+        // UTF-8 holds every character; the ANSI code page 932 has no emoji and no euro sign.
+        QTest::newRow("emoji, outside code page 932") << QStringLiteral("😀") << true;
+        QTest::newRow("euro sign, outside code page 932") << QStringLiteral("€") << true;
+    }
+
     void unencodableReplaced()
     {
+        QFETCH(QString, unencodable);
+        QFETCH(bool, windowsOnly);
+#ifndef Q_OS_WIN
+        if (windowsOnly)
+            QSKIP("UTF-8 holds this character: only an ANSI code page has to replace it");
+#else
+        Q_UNUSED(windowsOnly);
+#endif
         TempWorkdir dir;
-        myvariable::add_log(QStringLiteral("前") + QChar(0xD800) + QStringLiteral("後"));
+        myvariable::add_log(QStringLiteral("前") + unencodable + QStringLiteral("後"));
         myvariable::add_log(installed);
         setting::create_log(exportTime);
-        const QList<QByteArray> lines = readBytes(exportPath(dir)).split('\n');
+        QList<QByteArray> lines = readBytes(exportPath(dir)).split('\n');
         QCOMPARE(lines.size(), 3);
+#ifdef Q_OS_WIN
+        for (int i = 0; i < 2; ++i) {
+            QVERIFY(lines[i].endsWith('\r'));
+            lines[i].chop(1);
+        }
+#endif
         const QByteArray first = lines.at(0);
-        QVERIFY2(first.startsWith(QStringLiteral("前").toUtf8()) && first.endsWith(QStringLiteral("後").toUtf8()) &&
-                     first.size() > QStringLiteral("前後").toUtf8().size(),
-                 first.constData());
-        QCOMPARE(lines.at(1), QStringLiteral("インストール成功").toUtf8());
+        QVERIFY2(first.startsWith(systemText(QStringLiteral("前"))) && first.endsWith(systemText(QStringLiteral("後"))) &&
+                     first.size() > systemText(QStringLiteral("前後")).size(),
+                 first.toHex().constData());
+        QCOMPARE(lines.at(1), systemText(QStringLiteral("インストール成功")));
         QCOMPARE(lines.at(2), QByteArray());
     }
 
