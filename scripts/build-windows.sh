@@ -201,6 +201,7 @@ main() {
     fi
     log "Qt for Windows: $qt"
     export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$root}"
+    export CCACHE_DIR="${CCACHE_DIR:-$out/ccache}" # inside the clone unless the caller keeps one elsewhere
     configure_build "$qt" "$tests"
     if [ "$tests" = ON ]; then
         cmake --build "$build" -j"$jobs"

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The Windows program's real window, under Wine and Xvfb, run from the unzipped package:
 #   1. in an empty folder it maps "Tarvex | v2.7" and writes config.json with CR LF line ends only;
-#   2. with that file set to the classic front-end it maps "Tarvex".
+#   2. with that file set to the classic front-end it maps its 720x420 main window "Tarvex" (the classic start
+#      runs "adb version" first: the fake adb of the Windows test build stands in for it, on Wine's PATH).
 #   scripts/windows-window-check.sh <zip> [folder for screenshots]
 # With a screenshot folder, each window is saved there as windows-newgui.png and windows-classic.png.
+# TARVEX_FAKE_ADB_EXE names the fake adb.exe (default: the one scripts/build-windows.sh --tests built).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 zip="$(realpath "${1:?usage: windows-window-check.sh <zip> [screenshot folder]}")"
@@ -21,7 +23,11 @@ trap cleanup EXIT
 (cd "$work" && cmake -E tar xf "$zip")
 exe="$(find "$work" -maxdepth 2 -name tarvex.exe | head -n 1)"
 [ -n "$exe" ] || { echo "windows-window-check: no tarvex.exe in $zip" >&2; exit 1; }
-mkdir "$work/cwd"
+mkdir "$work/cwd" "$work/bin"
+fake="${TARVEX_FAKE_ADB_EXE:-$root/build/windows/cmake/fakeadb.exe}"
+[ -f "$fake" ] || { echo "windows-window-check: no fake adb.exe at $fake (build it: scripts/build-windows.sh --tests)" >&2; exit 1; }
+cp "$fake" "$work/bin/adb.exe"
+export WINEPATH="Z:$work/bin"
 # Make the prefix before timing anything (the first start takes about half a minute), then let its Wine
 # server end: Wine's desktop process, once started without a display, would keep later windows off Xvfb.
 wineserver -k 2>/dev/null || true
@@ -79,7 +85,13 @@ xvfb-run -a -s "-screen 0 1280x800x24" bash -euo pipefail -c '
     if ! id="$(await_window "^Tarvex$")"; then
         echo "windows-window-check: no window titled \"Tarvex\" within 60 s" >&2; end_program $pid; exit 1
     fi
-    echo "windows-window-check: \"Tarvex\" mapped"
+    # A box of the same title (adb missing) would be smaller: the main window is 720 wide, 420 high below its menu bar.
+    size="$(xwininfo -id "$id" | awk "/Width:/ {w=\$2} /Height:/ {h=\$2} END {print w \"x\" h}")"
+    if [ "${size%x*}" != 720 ] || [ "${size#*x}" -lt 420 ]; then
+        echo "windows-window-check: the window titled \"Tarvex\" is $size, not the classic main window" >&2
+        shoot "$id" windows-classic-unexpected.png; end_program $pid; exit 1
+    fi
+    echo "windows-window-check: \"Tarvex\" mapped, $size with its menu bar"
     shoot "$id" windows-classic.png
     end_program $pid
 ' "$work/cwd"

@@ -181,8 +181,13 @@ ConfigRead loadconfigjson(const QString &path)
     }
     file.close();
     read.bytes = raw;
-    QStringDecoder decoder(QStringDecoder::System);
-    const QString text = decoder.decode(raw);
+    // The file as the program writes it is ASCII. Text that is valid UTF-8 (an editor's save) is read as
+    // UTF-8 even where the system's encoding is another (a Japanese Windows: code page 932), so a save keeps
+    // it; anything else is read in the system's encoding.
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString text = utf8.decode(raw);
+    if (utf8.hasError())
+        text = QStringDecoder(QStringDecoder::System).decode(raw);
     read.record = platform::json::parse(text.toUtf8());
     if (read.record)
         read.status = ConfigRead::Status::Parsed;

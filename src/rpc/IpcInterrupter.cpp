@@ -3,6 +3,8 @@
 #ifndef _WIN32
 #include <fcntl.h>
 #include <unistd.h>
+#else
+#include <windows.h>
 #endif
 
 namespace tarvex::rpc {
@@ -34,8 +36,13 @@ IpcInterrupter::~IpcInterrupter()
             ::close(end);
 }
 #else
-IpcInterrupter::IpcInterrupter() = default;
-IpcInterrupter::~IpcInterrupter() = default;
+IpcInterrupter::IpcInterrupter() : m_wakeEvent(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
+
+IpcInterrupter::~IpcInterrupter()
+{
+    if (m_wakeEvent)
+        CloseHandle(m_wakeEvent);
+}
 #endif
 
 void IpcInterrupter::interrupt()
@@ -46,6 +53,9 @@ void IpcInterrupter::interrupt()
         const char byte = 1;
         [[maybe_unused]] const auto written = ::write(m_wake[1], &byte, 1); // one byte in an empty pipe
     }
+#else
+    if (m_wakeEvent)
+        SetEvent(m_wakeEvent);
 #endif
     m_interrupted = true;
     if (m_release)

@@ -8,8 +8,9 @@ namespace tarvex::rpc {
 // Lets another thread release a client that blocks inside its channel (a peer whose listen queue is full, or
 // that accepts the connection and never answers). interrupt() is for good: every wait of the client ends at
 // once with an error, and a client that attaches after the interruption is refused.
-// A client either waits on wakeDescriptor() beside its channel (Unix), or attaches how its channel is
-// released, which interrupt() then runs (Windows: the pending I/O is cancelled).
+// A client waits on the wake object beside its channel (Unix: wakeDescriptor(), polled; Windows: wakeEvent(),
+// waited for together with its overlapped I/O), or, when none could be made, attaches how its channel is
+// released, which interrupt() then runs.
 class IpcInterrupter
 {
 public:
@@ -33,6 +34,12 @@ public:
     {
         return m_wake[0];
     }
+#else
+    // A manual-reset event that interrupt() sets and nothing resets (a HANDLE); null when none could be made.
+    void *wakeEvent() const
+    {
+        return m_wakeEvent;
+    }
 #endif
 
 private:
@@ -41,6 +48,8 @@ private:
     bool m_interrupted = false;
 #ifndef _WIN32
     int m_wake[2] = {-1, -1}; // a pipe: interrupt() writes one byte into it
+#else
+    void *m_wakeEvent = nullptr;
 #endif
 };
 

@@ -4,7 +4,8 @@
 
 namespace tarvex::rpc {
 
-// The client over a Windows named pipe, opened as a byte stream: \\?\pipe\discord-ipc-0 to -9.
+// The client over a Windows named pipe, opened as a byte stream: \\?\pipe\discord-ipc-0 to -9. Every read
+// and write is overlapped and waits beside the interrupter's event, so a silent peer never holds it at exit.
 class WinDiscordIpcClient : public DiscordIpcClient
 {
 public:
@@ -22,7 +23,8 @@ protected:
     QByteArray readAvailable(qsizetype size) override;
 
 private:
-    void *_f = nullptr; // HANDLE of the pipe
+    void *_f = nullptr;       // HANDLE of the pipe, opened for overlapped I/O
+    void *m_ioEvent = nullptr; // HANDLE of the event its reads and writes signal
     IpcInterrupter *m_interrupter;
 };
 

@@ -169,7 +169,12 @@ int main(int argc, char **argv)
         rule.contains("stdout_hex") ? fromHex(rule["stdout_hex"].get<std::string>()) : rule.value("stdout", std::string());
     std::fwrite(out.data(), 1, out.size(), stdout);
     std::fflush(stdout);
-    if (rule.value("crash", false))
+    if (rule.value("crash", false)) {
+#ifdef _WIN32
+        // As a program ended by an access violation: Windows reports the exception code as its exit code.
+        TerminateProcess(GetCurrentProcess(), 0xC0000005);
+#endif
         std::abort();
+    }
     return rule.value("exit", 0);
 }

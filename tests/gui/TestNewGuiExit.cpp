@@ -143,6 +143,9 @@ private slots:
     // stop releases it, so the drain returns.
     void closeWhilePresenceWaitsToConnect()
     {
+#ifdef _WIN32
+        QSKIP("opening a Windows named pipe never waits for the peer: a busy pipe fails at once");
+#else
         QTemporaryDir runtime;
         const QByteArray oldRuntime = qgetenv("XDG_RUNTIME_DIR");
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
@@ -168,6 +171,7 @@ private slots:
             QCOMPARE(session.workers.running(), 0);
             QVERIFY(session.dialogs.requests().isEmpty());
         }
+#endif
     }
 
     // Closing while the worker's commands never return: once the grace has passed the drain ends them, the

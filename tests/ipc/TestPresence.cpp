@@ -233,8 +233,16 @@ private slots:
         QCOMPARE(myvariable::get_log(), QStringList({QStringLiteral("DiscordRPCを有効にしました\n")}));
         QCOMPARE(dialogs.requests().size(), 0);
         QVERIFY(myvariable::get_discordrpc_status());
-        if (!serving)
-            QCOMPARE(records.list(), QStringList());
+        if (!serving) {
+            // Unix skips a socket that does not exist; Windows cannot tell, and names each pipe it tried.
+            QStringList expected;
+#ifdef Q_OS_WIN
+            for (int index = 0; index < 10; ++index)
+                expected << QStringLiteral("error:failed to open '\\\\?\\pipe\\discord-ipc-%1': ").arg(index) +
+                                qt_error_string(2) /* ERROR_FILE_NOT_FOUND */;
+#endif
+            QCOMPARE(records.list(), expected);
+        }
     }
 
     // At exit, a worker held by a peer that never answers the handshake is released. The client waits for
@@ -259,6 +267,9 @@ private slots:
     // At exit, a worker waiting to connect because Discord's listen queue is full is released too.
     void stopReleasesAWorkerWaitingToConnect()
     {
+#ifdef _WIN32
+        QSKIP("opening a Windows named pipe never waits for the peer: a busy pipe fails at once");
+#else
         FullListener listener(m_dir->filePath(QStringLiteral("discord-ipc-0")));
         QVERIFY(listener.full());
         myvariable::set_discordrpc_status(true);
@@ -270,6 +281,7 @@ private slots:
         QCOMPARE(platform::workers().running(), 1); // the flag alone does not reach a connect
         myfunction::stoppresence();
         QTRY_COMPARE(platform::workers().running(), 0); // hang detector
+#endif
     }
 
     // A worker that starts after the exit's stop does not connect at all.

@@ -59,6 +59,10 @@ private slots:
         environment.remove(QStringLiteral("QT_LOGGING_RULES"));
         if (!rules.isEmpty())
             environment.insert(QStringLiteral("QT_LOGGING_RULES"), rules);
+#ifdef Q_OS_WIN
+        // Without a console Qt's own handler writes to the debugger, not to standard error.
+        environment.insert(QStringLiteral("QT_FORCE_STDERR_LOGGING"), QStringLiteral("1"));
+#endif
         QProcess probe;
         probe.setProcessEnvironment(environment);
         probe.start(QStringLiteral(RPC_LOG_PROBE_PATH), {dir.path()});

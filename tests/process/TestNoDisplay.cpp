@@ -12,6 +12,9 @@ class TestNoDisplay : public QObject
     Q_OBJECT
 private slots:
     void init() { failOnThreadWarnings(); }
+#ifdef Q_OS_WIN
+    void initTestCase() { QSKIP("a Windows program always has its desktop: there is no display to be missing"); }
+#endif
 
     void endsWithOneLine_data()
     {

@@ -1,4 +1,5 @@
 #include "FakeTools.h"
+#include "TempWorkdir.h"
 #include "TestInit.h"
 #include "platform/ProcessRunner.h"
 
@@ -41,6 +42,19 @@ private slots:
         QVERIFY(!missing.started);
         QVERIFY(!missing.ok());
         QVERIFY(missing.output.isEmpty());
+    }
+
+    // A program is looked up on PATH only, never in the working folder, which Windows' own search would try
+    // first: the fake adb there is not run.
+    void workingFolderIsNotSearched()
+    {
+        FakeTools fakes;
+        fakes.remove(QStringLiteral("adb"));
+        TempWorkdir workdir;
+        QVERIFY(FakeTools::copyInto(workdir.path(), QStringLiteral("adb")));
+        const CommandResult result = ProcessRunner::run({QStringLiteral("adb"), {QStringLiteral("version")}});
+        QVERIFY(!result.started);
+        QCOMPARE(fakes.calls(), QList<FakeTools::Call>());
     }
 
     void crashIsAFailure()

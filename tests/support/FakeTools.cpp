@@ -117,6 +117,11 @@ void FakeTools::devicesListed(const QStringList &serials)
     answer(QStringLiteral("adb"), {QStringLiteral("devices")}, 0, list + '\n');
 }
 
+bool FakeTools::copyInto(const QString &folder, const QString &program)
+{
+    return QFile::copy(QStringLiteral(FAKE_TOOL_PATH), folder + QLatin1Char('/') + toolFile(program));
+}
+
 void FakeTools::remove(const QString &program)
 {
     QFile::remove(binDir() + QLatin1Char('/') + toolFile(program));

@@ -38,6 +38,8 @@ public:
 
     // Removes one of the two tools from PATH.
     void remove(const QString &program);
+    // Puts a copy of the fake under the tool's file name (adb.exe on Windows) into another folder.
+    static bool copyInto(const QString &folder, const QString &program);
 
     QList<Call> calls() const;
     void clearCalls();

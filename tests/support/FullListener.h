@@ -1,5 +1,7 @@
 #pragma once
 
+#ifndef _WIN32 // Unix-domain sockets and /proc: opening a Windows named pipe never waits, a busy one fails at once
+
 // A Discord socket whose listen queue is full: a listener with backlog 0 and one connection waiting in it,
 // never accepted. A client that connects to it waits until the listener accepts, which it never does.
 // Also how a test tells that a thread has reached such a wait: it sleeps in the kernel.
@@ -79,3 +81,5 @@ inline bool asleep(int threadId)
     const qsizetype end = line.lastIndexOf(')'); // the name in parentheses may hold spaces
     return end >= 0 && line.mid(end + 2, 1) == "S";
 }
+
+#endif

@@ -51,6 +51,20 @@ private slots:
                           "        \"discord-rpc\": false,", "        \"update-bypass\": true", "    },",
                           "    \"extra\": {", "        \"name\": \"\\u00e9\\ud83d\\ude00\",", "        \"list\": [",
                           "            1,", "            2.5", "        ]", "    }", "}"});
+        // Bytes of another encoding are read in the system's: on a Japanese Windows "テスト" in code page 932;
+        // where the system's encoding is UTF-8 they are not valid and each stands as a replacement character.
+        QTest::newRow("unknown member in the system's encoding")
+            << QByteArray("{\"Settings\": {}, \"version\": 2.7, \"extra\": \"\x83\x65\x83\x58\x83\x67\"}")
+            << Values{false, false, false, false}
+            << joinLines({"{", "    \"Settings\": {", "        \"update-bypass\": false,", "        \"save-log\": false,",
+                          "        \"discord-rpc\": false,", "        \"new-gui\": false", "    },",
+                          "    \"version\": 2.7,",
+#ifdef Q_OS_WIN
+                          "    \"extra\": \"\\u30c6\\u30b9\\u30c8\"",
+#else
+                          "    \"extra\": \"\\ufffde\\ufffdX\\ufffdg\"",
+#endif
+                          "}"});
         QTest::newRow("another version kept")
             << defaultFile(false).replace("2.7", "2.6") << Values{true, true, false, true}
             << savedFile(true, true, false, true).replace("2.7", "2.6");
