@@ -22,6 +22,7 @@ private slots:
 #include "rpc/IpcInterrupter.h"
 #include "rpc/UnixDiscordIpcClient.h"
 
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -337,7 +338,12 @@ private slots:
                 outcomeOf([&] { rpc::UnixDiscordIpcClient client(clientId, runtimeDir(dir.path()), &interrupter); });
         }));
         thread->start();
-        QTRY_VERIFY(threadId.load() != 0 && asleep(threadId.load())); // waiting inside the connect
+        // A failed check below must not leave the thread blocked for ever: the test would hang instead of failing.
+        const auto release = qScopeGuard([&] {
+            interrupter.interrupt();
+            thread->wait();
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(threadId.load() != 0 && asleep(threadId.load()), 20000); // waiting inside the connect
         QVERIFY(!thread->isFinished());
         interrupter.interrupt();
         QTRY_VERIFY(thread->isFinished()); // hang detector
