@@ -6,8 +6,11 @@ namespace tarvex::newgui {
 
 void applyaccent(QPushButton *button, const QColor &background, const QColor &text)
 {
-    button->setStyleSheet(QStringLiteral("QPushButton { border: 0; padding: 0; background-color: %1; color: %2; }")
-                              .arg(background.name(), text.name()));
+    // No focus outline: the Windows style would draw a dotted frame around the focused button, which the
+    // dark look has nowhere else.
+    button->setStyleSheet(
+        QStringLiteral("QPushButton { border: 0; padding: 0; outline: none; background-color: %1; color: %2; }")
+            .arg(background.name(), text.name()));
 }
 
 void applyaccent(QCheckBox *checkbox, const QColor &background, const QColor &text)

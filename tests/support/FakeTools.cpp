@@ -55,9 +55,14 @@ FakeTools::FakeTools()
 
 FakeTools::~FakeTools()
 {
-    // Let any command still held end, so no stray child outlives the test.
+    // Let any command still held end, so no stray child outlives the test: also one that has not reached its
+    // hold yet (Windows starts processes slowly, and keeps a folder whose program runs, so the folder's
+    // removal does not end that fake there).
     for (const QString &held : QDir(m_dir.path()).entryList({QStringLiteral("held-*")}))
         release(held.mid(5));
+    for (const QJsonValue &rule : std::as_const(m_rules))
+        if (rule.toObject().contains(QStringLiteral("hold")))
+            release(rule.toObject().value(QStringLiteral("hold")).toString());
     qputenv("PATH", m_oldPath);
     if (m_oldToolsDir.isEmpty())
         qunsetenv("FAKE_TOOLS_DIR");
