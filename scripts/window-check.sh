@@ -6,7 +6,7 @@ binary="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 cd "$work"
-xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
+xvfb-run -a -s "-screen 0 1280x800x24 -noreset" bash -c '
     "$0" & pid=$!
     for _ in $(seq 1 100); do
         if xdotool search --onlyvisible --name "^Tarvex \| v2\.7$" >/dev/null 2>&1; then

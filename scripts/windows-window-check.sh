@@ -35,7 +35,7 @@ wineserver -k 2>/dev/null || true
 wineserver -w
 
 export exe shots root
-xvfb-run -a -s "-screen 0 1280x800x24" bash -euo pipefail -c '
+xvfb-run -a -s "-screen 0 1280x800x24 -noreset" bash -euo pipefail -c '
     cd "$0"
     # Waits up to 60 s for a visible window of exactly this title; prints its id.
     await_window() {
