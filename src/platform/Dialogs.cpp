@@ -1,23 +1,33 @@
 #include "platform/Dialogs.h"
 
 #include <QThread>
+#include <QThreadStorage>
 
 namespace tarvex::platform {
 namespace {
 Dialogs *current = nullptr;
-thread_local QPointer<QObject> asking;
+// Each thread's asking window. Not a thread_local: with MinGW's emulated TLS a thread_local's destructor
+// runs after the thread's TLS block has been freed, and a QPointer's destructor then writes into the heap.
+// QThreadStorage frees its value as the thread ends, before that.
+QPointer<QObject> &asking()
+{
+    static QThreadStorage<QPointer<QObject>> storage;
+    return storage.localData();
+}
 } // namespace
 
-Dialogs::AskingWindow::AskingWindow(QPointer<QObject> window) : m_previous(std::exchange(asking, std::move(window))) {}
+Dialogs::AskingWindow::AskingWindow(QPointer<QObject> window) : m_previous(std::exchange(asking(), std::move(window)))
+{
+}
 
 Dialogs::AskingWindow::~AskingWindow()
 {
-    asking = std::move(m_previous);
+    asking() = std::move(m_previous);
 }
 
 QPointer<QObject> Dialogs::AskingWindow::current()
 {
-    return asking;
+    return asking();
 }
 
 Dialogs::~Dialogs()
