@@ -35,10 +35,11 @@ echo "== Windows build (MinGW-w64) =="
 "$root/scripts/build-windows.sh" --tests
 echo "== Windows: suites under Wine =="
 # One at a time: the fake Discord server's named pipes are one name space for the whole Wine session. A suite
-# that fails is run once more (Wine starts processes slowly and unevenly). The gui suites are built but not run
-# yet, nor three process suites that do not pass under Wine yet (see the README's Windows section).
+# that fails is run once more (Wine starts processes slowly and unevenly). Left out, as the README's Windows
+# section says: six gui suites whose process does not end under Wine after their last case (it waits in
+# libstdc++'s DLL detach), one that crashes, and the classic window's layout check (Wine's font metrics).
 (cd "$root/build/windows/cmake" &&
-    ctest --output-on-failure -j1 --repeat until-pass:2 -L 'unit|process|ipc' \
-        -E '^(TestWorkers|TestFeatureOperations|TestConnect)$')
+    ctest --output-on-failure -j1 --repeat until-pass:2 -L 'unit|process|ipc|gui' \
+        -E '^(TestClassicConnection|TestClassicExit|TestClassicFeatures|TestClassicWindows|TestNewGuiExit|TestNewGuiPanelActions|TestClassicPowerKeys|TestClassicWindow)$')
 echo "== Windows: the unzipped program's windows under Wine and Xvfb =="
 "$root/scripts/windows-window-check.sh" "$root/build/windows/tarvex-2.7-windows-x64.zip"

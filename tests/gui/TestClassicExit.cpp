@@ -1,4 +1,5 @@
 #include "FakeDiscordServer.h"
+#include "NativeText.h"
 #include "TestClassicSupport.h"
 #include "classic/SettingWindow.h"
 
@@ -110,8 +111,8 @@ private slots:
         QCOMPARE(files.size(), 1);
         QVERIFY(files.first().endsWith(QLatin1String(".log")));
         const QByteArray content = readfile(session.file(QStringLiteral("logs/") + files.first()));
-        QCOMPARE(QString::fromUtf8(content), panel + QLatin1Char('\n'));
-        QVERIFY(content.endsWith("\n\n")); // the last entry's line end, then the text area's own
+        QCOMPARE(exportedText(content), panel + QLatin1Char('\n'));
+        QVERIFY(content.endsWith(nativeLineEnds("\n\n"))); // the last entry's line end, then the text area's own
         QVERIFY(!session.window->isVisible());
         VERIFY_DIALOGS_DONE(session.dialogs);
     }

@@ -1,4 +1,5 @@
 #include "FullListener.h"
+#include "NativeText.h"
 #include "TestInit.h"
 #include "TestNewGuiSupport.h"
 #include "adbcommands/adbcommands.h"
@@ -71,8 +72,8 @@ private slots:
         QCOMPARE(session.fakes.calls(), connected ? disconnect : QList<Call>());
         QCOMPARE(exports(session).size(), savelogAtExit ? 1 : 0);
         if (savelogAtExit)
-            QCOMPARE(readfile(session.file(QStringLiteral("logs/")) + exports(session).first()),
-                     history.join(QString()).toUtf8());
+            QCOMPARE(exportedText(readfile(session.file(QStringLiteral("logs/")) + exports(session).first())),
+                     history.join(QString()));
         QVERIFY(!myvariable::get_discordrpc_status());
         QCOMPARE(myvariable::get_anbroidstatus(), connected);
         QCOMPARE(myvariable::get_connecting_ip(), std::optional<QString>(QStringLiteral("10.0.0.5")));

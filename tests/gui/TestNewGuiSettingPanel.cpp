@@ -1,3 +1,4 @@
+#include "NativeText.h"
 #include "TestInit.h"
 #include "TestNewGuiSupport.h"
 #include "myvariable/myvariable.h"
@@ -78,13 +79,15 @@ private slots:
         QCOMPARE(frame->values(), (std::array<bool, 4>{true, true, true, false}));
         session.dialogs.dismiss();
         QVERIFY(press(frame, QStringLiteral("setting_save")));
-        QCOMPARE(readfile(session.file(QStringLiteral("config.json"))), configtext(true, true, true, false));
+        QCOMPARE(readfile(session.file(QStringLiteral("config.json"))),
+                 nativeLineEnds(configtext(true, true, true, false)));
         QCOMPARE(panel(QStringLiteral("settingpanel")), frame);
 
         QTest::mouseClick(child<QCheckBox>(frame, QStringLiteral("update-bypass")), Qt::LeftButton);
         session.dialogs.dismiss();
         QVERIFY(press(frame, QStringLiteral("setting_save")));
-        QCOMPARE(readfile(session.file(QStringLiteral("config.json"))), configtext(false, true, true, false));
+        QCOMPARE(readfile(session.file(QStringLiteral("config.json"))),
+                 nativeLineEnds(configtext(false, true, true, false)));
         QCOMPARE(session.dialogs.log(), QStringList(2, QStringLiteral("info:設定を保存しました")));
         QCOMPARE(myvariable::get_log().count(QStringLiteral("設定の変更をしました\n")), 2);
         VERIFY_DIALOGS_DONE(session.dialogs);

@@ -58,6 +58,11 @@ private slots:
     {
         QFETCH(QList<QStringList>, commands);
         QFETCH(int, ended);
+#ifdef Q_OS_WIN
+        if (commands.size() > 1)
+            QSKIP("past the grace a command is ended at its first end check (100 ms) unless it is over; under "
+                  "Wine a process takes longer than that just to start, so what the next one does is not seen");
+#endif
         FakeTools fakes;
         fakes.hold(adb, {QStringLiteral("connect"), QStringLiteral("10.0.0.8")}, QStringLiteral("connect"));
         fakes.hold(adb, {QStringLiteral("devices")}, QStringLiteral("devices"));
