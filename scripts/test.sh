@@ -35,11 +35,8 @@ echo "== Windows build (MinGW-w64) =="
 "$root/scripts/build-windows.sh" --tests
 echo "== Windows: suites under Wine =="
 # One at a time: the fake Discord server's named pipes are one name space for the whole Wine session. A suite
-# that fails is run once more (Wine starts processes slowly and unevenly). Left out, as the README's Windows
-# section says: six gui suites whose process does not end under Wine after their last case (it waits in
-# libstdc++'s DLL detach), one that crashes, and the classic window's layout check (Wine's font metrics).
+# that fails is run once more (Wine starts processes slowly and unevenly).
 (cd "$root/build/windows/cmake" &&
-    ctest --output-on-failure -j1 --repeat until-pass:2 -L 'unit|process|ipc|gui' \
-        -E '^(TestClassicConnection|TestClassicExit|TestClassicFeatures|TestClassicWindows|TestNewGuiExit|TestNewGuiPanelActions|TestClassicPowerKeys|TestClassicWindow)$')
+    ctest --output-on-failure -j1 --repeat until-pass:2 -L 'unit|process|ipc|gui')
 echo "== Windows: the unzipped program's windows under Wine and Xvfb =="
 "$root/scripts/windows-window-check.sh" "$root/build/windows/tarvex-2.7-windows-x64.zip"

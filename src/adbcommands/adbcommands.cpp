@@ -1,6 +1,6 @@
 #include "adbcommands/adbcommands.h"
 
-#include <QRegularExpression>
+#include <algorithm>
 
 namespace tarvex::adbcommands {
 
@@ -157,10 +157,25 @@ namespace {
 
 // What "adb devices" calls the device at the typed address: the address itself, and when it names no port
 // also the address on adb's default port 5555 ("[host]:5555" for a bare IPv6 host).
+// Whether the address ends in ":<digits>" after a host with no colon or a bracketed one ("[fe80::1]:5555").
+// Plain string work, no QRegularExpression: this runs on workers, and Qt keeps a regular expression's JIT
+// stack in a thread_local, whose destructor MinGW runs after the ending thread's TLS block has been freed.
+bool namesport(const QString &address)
+{
+    const qsizetype colon = address.lastIndexOf(QLatin1Char(':'));
+    if (colon < 0)
+        return false;
+    const QStringView port = QStringView(address).mid(colon + 1);
+    if (port.isEmpty() || !std::all_of(port.begin(), port.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        return false;
+    const QStringView host = QStringView(address).left(colon);
+    return !host.contains(QLatin1Char(':')) ||
+           (host.startsWith(QLatin1Char('[')) && host.indexOf(QLatin1Char(']')) == host.size() - 1);
+}
+
 QStringList serialsfor(const QString &address)
 {
-    static const QRegularExpression withport(QStringLiteral("^(\\[[^\\]]*\\]|[^:]*):[0-9]+$"));
-    if (withport.match(address).hasMatch())
+    if (namesport(address))
         return {address};
     const QString defaultport = QStringLiteral(":5555");
     if (address.count(QLatin1Char(':')) >= 2 && !address.startsWith(QLatin1Char('[')))
