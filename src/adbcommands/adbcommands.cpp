@@ -155,8 +155,6 @@ Command flashrecovery(const QString &imagePath)
 
 namespace {
 
-// What "adb devices" calls the device at the typed address: the address itself, and when it names no port
-// also the address on adb's default port 5555 ("[host]:5555" for a bare IPv6 host).
 // Whether the address ends in ":<digits>" after a host with no colon or a bracketed one ("[fe80::1]:5555").
 // Plain string work, no QRegularExpression: this runs on workers, and Qt keeps a regular expression's JIT
 // stack in a thread_local, whose destructor MinGW runs after the ending thread's TLS block has been freed.
@@ -173,6 +171,8 @@ bool namesport(const QString &address)
            (host.startsWith(QLatin1Char('[')) && host.indexOf(QLatin1Char(']')) == host.size() - 1);
 }
 
+// What "adb devices" calls the device at the typed address: the address itself, and when it names no port
+// also the address on adb's default port 5555 ("[host]:5555" for a bare IPv6 host).
 QStringList serialsfor(const QString &address)
 {
     if (namesport(address))

@@ -2,6 +2,8 @@
 
 // Helpers shared by the suites of config.json and the history export.
 
+#include "NativeText.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -33,11 +35,7 @@ inline bool writeBytes(const QString &path, const QByteArray &bytes)
 // Lines joined by the platform's line end, with none after the last.
 inline QByteArray joinLines(const QList<QByteArray> &lines)
 {
-#ifdef Q_OS_WIN
-    return lines.join("\r\n");
-#else
-    return lines.join('\n');
-#endif
+    return nativeLineEnds(lines.join('\n'));
 }
 
 // The file as a start check writes it, line by line; the classic set differs in line 6.
