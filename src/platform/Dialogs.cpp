@@ -14,6 +14,14 @@ QPointer<QObject> &asking()
     static QThreadStorage<QPointer<QObject>> storage;
     return storage.localData();
 }
+
+bool indialog(const QObject *widget)
+{
+    for (; widget; widget = widget->parent())
+        if (widget->inherits("QDialog"))
+            return true;
+    return false;
+}
 } // namespace
 
 Dialogs::AskingWindow::AskingWindow(QPointer<QObject> window) : m_previous(std::exchange(asking(), std::move(window)))
@@ -45,6 +53,16 @@ Dialogs &dialogs()
 void setDialogs(Dialogs *dialogs)
 {
     current = dialogs;
+}
+
+bool Dialogs::ownedByBox(const QObject *widget) const
+{
+    return indialog(widget);
+}
+
+bool ownedByBox(const QObject *widget)
+{
+    return current ? current->ownedByBox(widget) : indialog(widget);
 }
 
 void Dialogs::setMainWindow(QObject *window)

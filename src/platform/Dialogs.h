@@ -75,6 +75,9 @@ public:
     void closeRequested(QObject *window, std::function<void()> close);
     // GUI thread only: boxes and dialogs open now, nested ones included.
     int openBoxes() const;
+    // GUI thread only: whether a widget belongs to a box or dialog, its own or a window the box owns (a
+    // completer's list, a combo box's list, a context menu). The input guard lets input to those through.
+    virtual bool ownedByBox(const QObject *widget) const;
 
 protected:
     // On the GUI thread; window is the asking window, null when it is gone or unknown.
@@ -105,5 +108,7 @@ private:
 // The one seam through which the program reaches its dialogs; tests install a scripted double.
 Dialogs &dialogs();
 void setDialogs(Dialogs *dialogs);
+// The installed dialogs' ownedByBox, or with none installed whether a QDialog is among the widget's parents.
+bool ownedByBox(const QObject *widget);
 
 } // namespace tarvex::platform

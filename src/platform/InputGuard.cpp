@@ -1,5 +1,7 @@
 #include "platform/InputGuard.h"
 
+#include "platform/Dialogs.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QPointer>
@@ -33,15 +35,6 @@ bool isinput(QEvent::Type type)
     }
 }
 
-// A widget inside a box or a file dialog; those are what the guarded operation itself shows.
-bool indialog(const QObject *object)
-{
-    for (; object; object = object->parent())
-        if (object->inherits("QDialog"))
-            return true;
-    return false;
-}
-
 // Filters the application's events; the windows' own QWindow objects pass (they hand the event on to the
 // widget under the pointer, which is where it is judged).
 class Filter : public QObject
@@ -55,7 +48,7 @@ protected:
         if (raises.load() == 0 || !isinput(event->type()))
             return false;
         if (watched->isWidgetType())
-            return !indialog(watched);
+            return !ownedByBox(watched); // what the guarded operation itself shows
         // Shortcuts are sent to the action that owns them.
         return event->type() == QEvent::Shortcut;
     }

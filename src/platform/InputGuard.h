@@ -10,8 +10,8 @@ namespace tarvex::platform {
 // thread" (the fastboot checks and operations, the classic start's adb check) waits for its child on a
 // worker. Unlike a busy GUI thread, the windows go on painting, hovering and taking close requests; only
 // presses, key strokes and wheel turns are dropped, as the blocked event loop dropped them before. Boxes and
-// file dialogs (whatever derives from QDialog) still take input, so the operation's own questions can be
-// answered.
+// file dialogs, and the windows they own (see Dialogs::ownedByBox), still take input, so the operation's own
+// questions can be answered.
 //
 // raise() on the GUI thread when the handler starts its worker; lower() from any thread when the operation has
 // ended. Raises nest.

@@ -19,7 +19,27 @@ QWidget *parentfor(QObject *asking)
     return QApplication::activeWindow();
 }
 
+// The widget a window belongs to: its parent, or for a window without one the widget it hands its focus to
+// (a completer's list hands it to the field it completes).
+const QWidget *owner(const QWidget *window)
+{
+    if (QWidget *parent = window->parentWidget())
+        return parent;
+    const QWidget *proxy = window->focusProxy();
+    return proxy && !window->isAncestorOf(proxy) ? proxy : nullptr;
+}
+
 } // namespace
+
+bool WidgetDialogs::ownedByBox(const QObject *object) const
+{
+    if (!object || !object->isWidgetType())
+        return false;
+    for (auto *widget = static_cast<const QWidget *>(object); widget; widget = owner(widget->window()))
+        if (qobject_cast<const QDialog *>(widget->window()))
+            return true;
+    return false;
+}
 
 void WidgetDialogs::showMessage(Kind kind, const QString &title, const QString &text, QObject *window)
 {

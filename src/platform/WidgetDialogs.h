@@ -9,6 +9,9 @@ namespace tarvex::platform {
 // The real dialogs: Qt's message boxes, file dialog and desktop services.
 class WidgetDialogs : public Dialogs
 {
+public:
+    bool ownedByBox(const QObject *widget) const override;
+
 protected:
     void showMessage(Kind kind, const QString &title, const QString &text, QObject *window) override;
     bool askQuestion(Kind kind, const QString &title, const QString &text, QObject *window) override;

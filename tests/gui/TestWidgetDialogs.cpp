@@ -1,11 +1,18 @@
 #include "InstalledWorkers.h"
 #include "TestInit.h"
 #include "platform/BlockedCloseFilter.h"
+#include "platform/InputGuard.h"
 #include "platform/WidgetDialogs.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -71,6 +78,31 @@ QWidget *window(const QString &name, const QRect &geometry)
     widget->setGeometry(geometry);
     widget->show();
     return widget;
+}
+
+// Where a key typed now lands: the popup that is up (the completer's list), else the dialog's file-name field.
+QWidget *keyTarget(QWidget *field)
+{
+    QWidget *popup = QApplication::activePopupWidget();
+    return popup ? popup : field;
+}
+
+// Types `path` as a user does: the keys go to the list the completer opens once the first "/" has been
+// typed, while it is up, else to the field. Returns what the file-name field then holds.
+QString typeThroughTheCompleter(QFileDialog *dialog, const QString &path)
+{
+    auto *field = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+    if (!field)
+        return QStringLiteral("<no file-name field>");
+    dialog->activateWindow(); // as the window system does for a new dialog: typing goes to its field
+    if (!QTest::qWaitFor([field] { return field->hasFocus(); }))
+        return QStringLiteral("<the file-name field has no focus>");
+    QTest::keyClicks(keyTarget(field), path.left(1));
+    if (!QTest::qWaitFor([] { return qobject_cast<QAbstractItemView *>(QApplication::activePopupWidget()); }))
+        return QStringLiteral("<no completer list after />");
+    for (const QChar c : path.mid(1)) // one key a character, Japanese ones as an input method commits them
+        QTest::sendKeyEvent(QTest::Click, keyTarget(field), Qt::Key_unknown, QString(c), Qt::NoModifier);
+    return field->text();
 }
 
 } // namespace
@@ -146,6 +178,53 @@ private slots:
                                                                .arg(offset.y())
                                                                .arg(asking->objectName())));
         workers.drain();
+        platform::setDialogs(nullptr);
+    }
+
+    // Behind the input guard (an operation waiting for its command) the file dialog the operation opens takes
+    // typing as usual, also through the windows it owns: the completer's list that opens after "/" gets the
+    // keys while it is up. The main window still takes none.
+    void guardLetsTheDialogsOwnWindowsThrough()
+    {
+        platform::WidgetDialogs dialogs;
+        platform::setDialogs(&dialogs);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("リカバリ イメージ.img"));
+        QFile image(path);
+        QVERIFY(image.open(QIODevice::WriteOnly));
+        image.close();
+        const std::unique_ptr<QWidget> mainwindow(window(QStringLiteral("main"), {250, 40, 300, 500}));
+        auto *button = new QPushButton(QStringLiteral("接続"), mainwindow.get());
+        int presses = 0;
+        connect(button, &QPushButton::clicked, button, [&presses] { ++presses; });
+        button->show();
+        dialogs.setMainWindow(mainwindow.get());
+        platform::InputGuard::raise();
+
+        QString typed;
+        QTimer watcher;
+        QObject::connect(&watcher, &QTimer::timeout, &watcher, [&] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!dialog || !typed.isNull())
+                return;
+            watcher.stop();
+            typed = typeThroughTheCompleter(dialog, path);
+            QTest::mouseClick(button, Qt::LeftButton);
+            auto *field = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            if (QWidget *list = QApplication::activePopupWidget())
+                list->hide(); // Escape would reach the dialog too and cancel it
+            QTest::keyClick(field, Qt::Key_Return);
+            if (QApplication::activeModalWidget() == dialog)
+                dialog->reject(); // the path did not arrive: fail below instead of waiting here
+        });
+        watcher.start(10);
+        const QString chosen = dialogs.openFile({QStringLiteral("ファイルを選択"), QStringLiteral("img file"),
+                                                 QStringLiteral("*.img"), QDir::tempPath()});
+        platform::InputGuard::lower();
+
+        QCOMPARE(typed, path);
+        QCOMPARE(chosen, path);
+        QCOMPARE(presses, 0);
         platform::setDialogs(nullptr);
     }
 
