@@ -1,7 +1,5 @@
 #include "adbcommands/adbcommands.h"
 
-#include <algorithm>
-
 namespace tarvex::adbcommands {
 
 using platform::Encoding;
@@ -152,57 +150,6 @@ Command flashrecovery(const QString &imagePath)
     return fastbootCommand({QStringLiteral("flash"), QStringLiteral("recovery"), imagePath});
 }
 } // namespace fastboot
-
-namespace {
-
-// Whether the address ends in ":<digits>" after a host with no colon or a bracketed one ("[fe80::1]:5555").
-// Plain string work, no QRegularExpression: this runs on workers, and Qt keeps a regular expression's JIT
-// stack in a thread_local, whose destructor MinGW runs after the ending thread's TLS block has been freed.
-bool namesport(const QString &address)
-{
-    const qsizetype colon = address.lastIndexOf(QLatin1Char(':'));
-    if (colon < 0)
-        return false;
-    const QStringView port = QStringView(address).mid(colon + 1);
-    if (port.isEmpty() || !std::all_of(port.begin(), port.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
-        return false;
-    const QStringView host = QStringView(address).left(colon);
-    return !host.contains(QLatin1Char(':')) ||
-           (host.startsWith(QLatin1Char('[')) && host.indexOf(QLatin1Char(']')) == host.size() - 1);
-}
-
-// What "adb devices" calls the device at the typed address: the address itself, and when it names no port
-// also the address on adb's default port 5555 ("[host]:5555" for a bare IPv6 host).
-QStringList serialsfor(const QString &address)
-{
-    if (namesport(address))
-        return {address};
-    const QString defaultport = QStringLiteral(":5555");
-    if (address.count(QLatin1Char(':')) >= 2 && !address.startsWith(QLatin1Char('[')))
-        return {address, address + defaultport, QLatin1Char('[') + address + QLatin1Char(']') + defaultport};
-    return {address, address + defaultport};
-}
-
-} // namespace
-
-bool devicelisted(const QString &devicesOutput, const QString &address)
-{
-    const QStringList serials = serialsfor(address);
-    const QStringList lines = devicesOutput.split(QLatin1Char('\n'));
-    qsizetype header = -1;
-    for (qsizetype i = 0; i < lines.size() && header < 0; ++i)
-        if (lines.at(i).trimmed() == QLatin1String("List of devices attached"))
-            header = i;
-    if (header < 0)
-        return false;
-    for (qsizetype i = header + 1; i < lines.size(); ++i) {
-        const QString &line = lines.at(i);
-        const qsizetype tab = line.indexOf(QLatin1Char('\t'));
-        if (tab > 0 && serials.contains(line.left(tab)) && line.mid(tab + 1).trimmed() == QLatin1String("device"))
-            return true;
-    }
-    return false;
-}
 
 bool succeeded(const Command &command, const CommandResult &result)
 {

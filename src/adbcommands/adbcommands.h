@@ -1,5 +1,7 @@
 #pragma once
 
+#include "adbcommands/devices.h"
+#include "adbcommands/wireless.h"
 #include "platform/ProcessRunner.h"
 
 // Pure builders of every adb and fastboot command line the program runs, and the readers of their output.
@@ -41,12 +43,6 @@ Command rebootbootloader();
 Command flashingunlock();
 Command flashrecovery(const QString &imagePath);
 } // namespace fastboot
-
-// The connection test on the output of "adb devices": true when, below the list's header line
-// "List of devices attached", a line "serial<TAB>device" names the address as typed, or, when the address
-// names no port, the address on adb's default port 5555. Any other device, or the address in another
-// state (offline, unauthorized, ...), is no connection.
-bool devicelisted(const QString &devicesOutput, const QString &address);
 
 // Whether a finished command succeeded, as its builder said it is judged: exit status 0, and no line of output
 // starting with one of the command's failure markers (the package operations carry "Failure", disable-user

@@ -3,6 +3,7 @@
 #include "adbcommands/adbcommands.h"
 #include "classic/report.h"
 #include "classic/state.h"
+#include "operations/connection.h"
 #include "operations/texts.h"
 #include "platform/Workers.h"
 
@@ -24,10 +25,11 @@ bool addressgiven(const QLineEdit &address)
     return false;
 }
 
-// The connection test: "adb devices" lists the device at the address, ready.
-bool devicelisted(const QString &address)
+// The connected device from now on: every command names it.
+void connectedas(const QString &serial)
 {
-    return adbcommands::devicelisted(ProcessRunner::run(adbcommands::devices()).output, address);
+    set_deviceserial(serial);
+    set_androidstatus(true);
 }
 
 QString withaddress(QString text, const QString &address)
@@ -58,17 +60,22 @@ void connect(const QString &address)
     setaddressreadonly(true);
     ProcessRunner::run(adbcommands::connect(address));
     setaddressreadonly(false);
-    if (!devicelisted(address)) {
-        changestatus(QStringLiteral("接続失敗"));
-        msgbox_showerror(operations::texts::connectfailed);
-    } else {
-        changestatus(QStringLiteral("接続完了"));
-        msgbox_showinfo(operations::texts::connected);
-        set_androidstatus(true);
-        addlog(operations::texts::connectedto(address));
-    }
+    reportconnect(address, operations::connection::testconnection(address));
     changestatus(operations::texts::idle);
     setbuttonsenabled(connectionbuttons, true);
+}
+
+void reportconnect(const QString &address, const std::optional<QString> &serial)
+{
+    if (!serial) {
+        changestatus(QStringLiteral("接続失敗"));
+        msgbox_showerror(operations::texts::connectfailed);
+        return;
+    }
+    changestatus(QStringLiteral("接続完了"));
+    msgbox_showinfo(operations::texts::connected);
+    connectedas(*serial);
+    addlog(operations::texts::connectedto(address));
 }
 
 void reconnectandroid(const QLineEdit &address)
@@ -94,14 +101,15 @@ void reconnect(const QString &address)
     ProcessRunner::run(adbcommands::disconnect());
     ProcessRunner::run(adbcommands::connect(address));
     setaddressreadonly(false);
-    if (!devicelisted(address)) {
+    const std::optional<QString> serial = operations::connection::testconnection(address);
+    if (!serial) {
         msgbox_showerror(operations::texts::connectfailed);
         changestatus(QStringLiteral("再接続失敗"));
     } else {
         msgbox_showinfo(operations::texts::connected);
         changestatus(QStringLiteral("再接続しました"));
         addlog(withaddress(QStringLiteral("{address}に再接続しました"), address));
-        set_androidstatus(true);
+        connectedas(*serial);
     }
     setbuttonsenabled(reconnectbuttons, true);
     changestatus(operations::texts::idle);
@@ -119,6 +127,7 @@ void disconnectandroid()
     msgbox_showinfo(operations::texts::disconnected);
     addlog(operations::texts::disconnected);
     set_androidstatus(false);
+    set_deviceserial({});
 }
 
 } // namespace tarvex::classic

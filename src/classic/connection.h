@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 class QLineEdit;
 
 // The classic connection group: connect, reconnect and disconnect, guarded by the connection buttons.
@@ -15,5 +17,8 @@ void disconnectandroid();
 // Workers.
 void connect(const QString &address);
 void reconnect(const QString &address);
+// The end of a connect to `address` (also of one the connection helpers made): its status, box, state and
+// history entry; serial is the one the connection test found, none: not connected.
+void reportconnect(const QString &address, const std::optional<QString> &serial);
 
 } // namespace tarvex::classic

@@ -56,6 +56,7 @@ const Guard &guard(Op op)
 class ClassicReporter : public operations::Reporter
 {
 public:
+    QString serial() const override { return get_deviceserial(); }
     void ended(const Operation &operation) override
     {
         if (!operation.classicstatus.isEmpty() && !operation.classicidleatend)

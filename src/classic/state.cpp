@@ -1,5 +1,7 @@
 #include "classic/state.h"
 
+#include "myvariable/SharedText.h"
+
 #include <atomic>
 
 namespace tarvex::classic {
@@ -7,6 +9,7 @@ namespace tarvex::classic {
 namespace {
 std::atomic<bool> androidstatus{false};
 std::atomic<bool> discordrpcstatus{false};
+myvariable::SharedText deviceserial;
 WindowFlags flags;
 std::optional<QString> recovery;
 } // namespace
@@ -19,6 +22,16 @@ bool get_androidstatus()
 void set_androidstatus(bool status)
 {
     androidstatus.store(status);
+}
+
+QString get_deviceserial()
+{
+    return deviceserial.get();
+}
+
+void set_deviceserial(const QString &serial)
+{
+    deviceserial.set(serial);
 }
 
 bool get_discordrpcstatus()
@@ -45,6 +58,7 @@ void resetstate()
 {
     androidstatus = false;
     discordrpcstatus = false;
+    deviceserial.set({});
     flags = WindowFlags{};
     recovery.reset();
 }

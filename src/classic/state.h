@@ -12,6 +12,10 @@ namespace tarvex::classic {
 bool get_androidstatus();
 void set_androidstatus(bool status);
 
+// The serial under which the connected device is listed ready: every device command names it ("-s").
+QString get_deviceserial();
+void set_deviceserial(const QString &serial);
+
 bool get_discordrpcstatus();
 void set_discordrpcstatus(bool status);
 

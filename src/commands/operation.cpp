@@ -13,6 +13,7 @@ namespace {
 class NewReporter : public operations::Reporter
 {
 public:
+    QString serial() const override { return myvariable::get_connecting_serial(); }
     void record(const operations::Operation &operation, bool ok) override
     {
         const QString &entry = ok ? operation.success.log : operation.failure.log;

@@ -1,5 +1,7 @@
 #include "myvariable/myvariable.h"
 
+#include "myvariable/SharedText.h"
+
 #include <QLocale>
 
 #include <atomic>
@@ -13,6 +15,7 @@ std::atomic<bool> discordrpc_status{false};
 
 std::mutex ipMutex;
 std::optional<QString> connecting_ip;
+SharedText connecting_serial;
 
 std::mutex logMutex;
 QStringList log;
@@ -41,6 +44,16 @@ void set_connecting_ip(const std::optional<QString> &ip)
     connecting_ip = ip;
 }
 
+QString get_connecting_serial()
+{
+    return connecting_serial.get();
+}
+
+void set_connecting_serial(const QString &serial)
+{
+    connecting_serial.set(serial);
+}
+
 bool get_discordrpc_status() { return discordrpc_status.load(); }
 void set_discordrpc_status(bool status) { discordrpc_status.store(status); }
 
@@ -62,6 +75,7 @@ void reset()
     androidstatus = false;
     discordrpc_status = false;
     set_connecting_ip(std::nullopt);
+    set_connecting_serial({});
     std::lock_guard lock(logMutex);
     log.clear();
 }

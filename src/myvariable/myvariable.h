@@ -24,6 +24,11 @@ void set_androidstatus(bool status);
 std::optional<QString> get_connecting_ip();
 void set_connecting_ip(const std::optional<QString> &ip);
 
+// The serial under which the connected device is listed ready: every device command names it ("-s"). Empty
+// while none is connected.
+QString get_connecting_serial();
+void set_connecting_serial(const QString &serial);
+
 bool get_discordrpc_status();
 void set_discordrpc_status(bool status);
 

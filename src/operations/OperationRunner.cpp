@@ -35,7 +35,7 @@ void show(const Outcome &outcome)
 void work(const Operation &operation, const QString &value, Reporter &reporter)
 {
     Q_ASSERT(QThread::currentThread() != QCoreApplication::instance()->thread());
-    const platform::Command command = operation.command(value);
+    const platform::Command command = adbcommands::ondevice(operation.command(value), reporter.serial());
     const bool ok = adbcommands::succeeded(command, platform::ProcessRunner::run(command));
     reporter.ended(operation);
     const Outcome &outcome = ok ? operation.success : operation.failure;

@@ -17,6 +17,8 @@ class Reporter
 {
 public:
     virtual ~Reporter() = default;
+    // The serial of the connected device, which every adb command names; empty: none.
+    virtual QString serial() const = 0;
     // The command has ended; nothing has been shown yet.
     virtual void ended(const Operation &) {}
     // The outcome's history entry.

@@ -28,6 +28,45 @@ inline const QString connected = QStringLiteral("接続しました");
 inline const QString connectfailed = QStringLiteral("接続できませんでした");
 inline const QString disconnected = QStringLiteral("切断しました");
 
+// The connection helpers: the device list, the switch to Wi-Fi and pairing.
+inline const QString devicelist = QStringLiteral("端末一覧");
+inline const QString choosedevice = QStringLiteral("端末を選択");
+inline const QString refresh = QStringLiteral("更新");
+inline const QString select = QStringLiteral("選択");
+inline const QString wifi = QStringLiteral("Wi-Fiで接続");
+inline const QString pairing = QStringLiteral("ペアリング");
+inline const QString qrcode = QStringLiteral("QRコード");
+inline const QString pairingaddress = QStringLiteral("アドレス");
+inline const QString pairingcode = QStringLiteral("コード");
+inline const QString nodevices =
+    QStringLiteral("端末が見つかりません。USBケーブルで接続し、端末でUSBデバッグを許可してください。");
+inline const QString unauthorized = QStringLiteral("未許可");
+inline const QString offline = QStringLiteral("オフライン");
+inline const QString nopermissions = QStringLiteral("権限なし");
+inline const QString unauthorizedhelp = QStringLiteral(
+    "端末でUSBデバッグが許可されていません。端末の画面の確認で「許可」を押してから、更新してください。");
+inline const QString offlinehelp = QStringLiteral(
+    "端末がオフラインです。ケーブルを挿し直すか、端末のUSBデバッグを入れ直してから、更新してください。");
+inline const QString nopermissionshelp =
+    QStringLiteral("この端末を使う権限がありません。android-sdk-platform-tools-commonを導入し、ユーザーをplugdevグル"
+                   "ープに入れてログインし直してから、ケーブルを挿し直してください。");
+inline const QString notreadyhelp =
+    QStringLiteral("端末の準備ができていません（{state}）。端末の画面を確認してから、更新してください。");
+inline const QString choosefromlist = QStringLiteral("端末一覧で端末を選んでから実行してください");
+inline const QString nowifi =
+    QStringLiteral("端末がWi-Fiに接続されていません。端末をWi-Fiに接続してから再度実行してください。");
+inline const QString nowifilog = QStringLiteral("Wi-Fiアドレスの取得失敗");
+inline const QString tcpipfailed = QStringLiteral(
+    "端末をWi-Fi接続に切り替えられませんでした。接続が切断されている可能性があります。");
+inline const QString tcpipfailedlog = QStringLiteral("Wi-Fi接続への切り替え失敗");
+inline const QString badcode = QStringLiteral("6桁のペアリングコードを入力してください");
+inline const QString paired = QStringLiteral(
+    "ペアリングしました。端末の「ワイヤレスデバッグ」に表示されているIPアドレスとポートで接続してください。");
+inline const QString pairedlog = QStringLiteral("{address}とペアリング成功");
+inline const QString pairfailed = QStringLiteral("ペアリングできませんでした。");
+inline const QString pairfailedlog = QStringLiteral("{address}とペアリング失敗");
+inline const QString pairunsupported = QStringLiteral("ペアリングにはPlatform-Tools 30以降のadbが必要です。");
+
 // The status line's idle text (classic).
 inline const QString idle = QStringLiteral("待機中");
 

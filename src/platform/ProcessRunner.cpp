@@ -16,8 +16,8 @@ namespace {
 // Counts the calls of endRunning(): a run ends its child when the count has moved since it started it.
 std::atomic<quint64> endRequests{0};
 
-// A waiting run looks at endRequests this often. The wait cannot be woken from another thread, and killing
-// the child from there could hit a reused process id once the child has been reaped.
+// A waiting run looks at endRequests and its stop flag this often. The wait cannot be woken from another
+// thread, and killing the child from there could hit a reused process id once the child has been reaped.
 constexpr int endCheckMs = 100;
 } // namespace
 
@@ -59,22 +59,28 @@ QString ProcessRunner::decode(const QByteArray &bytes, Encoding encoding)
 
 CommandResult ProcessRunner::run(const Command &command)
 {
+    static const std::atomic<bool> never{false};
+    return run(command, never);
+}
+
+CommandResult ProcessRunner::run(const Command &command, const std::atomic<bool> &stop)
+{
     CommandResult result;
     // Look the program up on the search path only (never the working directory first).
     const QString program = QStandardPaths::findExecutable(command.program);
-    if (program.isEmpty())
+    if (program.isEmpty() || stop.load())
         return result;
 
     const quint64 ends = endRequests.load(); // before the start: an end requested meanwhile still counts
     QProcess process; // local and parentless: it belongs to the calling thread
     process.setStandardInputFile(QProcess::nullDevice());
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.setProcessChannelMode(command.withErrors ? QProcess::MergedChannels : QProcess::ForwardedErrorChannel);
     process.start(program, command.args, QIODevice::ReadOnly);
     if (!process.waitForStarted(-1))
         return result;
     result.started = true;
     while (!process.waitForFinished(endCheckMs) && process.state() != QProcess::NotRunning) {
-        if (endRequests.load() != ends) {
+        if (endRequests.load() != ends || stop.load()) {
             process.kill();
             process.waitForFinished(-1);
             break;

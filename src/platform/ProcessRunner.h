@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
+
 namespace tarvex::platform {
 
 // How a command's standard output is turned into text.
@@ -38,18 +40,23 @@ struct Command
     // How the outcome is judged besides the exit status: a line of output that starts (blanks aside) with one of
     // these reports a failure even after exit status 0.
     QStringList failureMarkers;
+    // The output also holds what the program wrote to standard error (where it reports what it cannot do).
+    bool withErrors = false;
 
     bool operator==(const Command &) const = default;
 };
 
 // Runs a command to completion with no time limit. Standard input is the null device; standard output
-// is captured; standard error is passed through, not captured.
+// is captured; standard error is passed through, not captured, unless the command asks for it.
 class ProcessRunner
 {
 public:
     // Blocks until the command has ended; called on a worker. A command ended by endRunning() gives a
     // crashed result.
     static CommandResult run(const Command &command);
+    // The same, and the child is ended (a crashed result) soon after `stop` turns true; nothing is started
+    // once it is true.
+    static CommandResult run(const Command &command, const std::atomic<bool> &stop);
 
     // Ends (kills) every command that runs at this moment, from any thread; the runs return soon after.
     // Commands started later are not touched. The exit uses it once its grace for the workers has passed.

@@ -126,7 +126,7 @@ private slots:
         QVERIFY(session.connect());
         const QStringList home{QStringLiteral("shell"), QStringLiteral("input"), QStringLiteral("keyevent"),
                                QStringLiteral("3")};
-        session.fakes.hold(QStringLiteral("adb"), home, QStringLiteral("home"));
+        session.fakes.hold(QStringLiteral("adb"), session.ondevice(home), QStringLiteral("home"));
         session.click(QStringLiteral("home_key_button"));
         QVERIFY(QTest::qWaitFor([&] { return session.fakes.isHeld(QStringLiteral("home")); }));
         session.dialogs.answer(true);
@@ -136,7 +136,7 @@ private slots:
         session.workers.drain(); // nothing releases the held command
 
         QCOMPARE(session.workers.running(), 0);
-        QCOMPARE(session.fakes.calls(), QList<Call>({adb(home), adb({QStringLiteral("disconnect")})}));
+        QCOMPARE(session.fakes.calls(), QList<Call>({adb(session.ondevice(home)), adb({QStringLiteral("disconnect")})}));
         QCOMPARE(session.dialogs.log(), QStringList({QStringLiteral("yesno:終了しますか?")}));
         VERIFY_DIALOGS_DONE(session.dialogs);
     }

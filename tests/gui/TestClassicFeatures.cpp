@@ -59,7 +59,7 @@ private slots:
         QVERIFY(session.connect());
         const QString path = session.file(install ? QStringLiteral("my app.apk") : QStringLiteral("photo 1.jpg"));
         const adbcommands::Command command = install ? adbcommands::install(path) : adbcommands::push(path);
-        session.fakes.hold(QStringLiteral("adb"), command.args, QStringLiteral("run"), exitCode, output);
+        session.fakes.hold(QStringLiteral("adb"), session.ondevice(command.args), QStringLiteral("run"), exitCode, output);
         if (!install)
             session.dialogs.answer(true);
         session.dialogs.choose(path);
@@ -92,7 +92,7 @@ private slots:
         QCOMPARE(session.newhistory(), QStringList({expected[1]}));
         QCOMPARE(session.status(), QStringLiteral("待機中"));
         QVERIFY(session.button(button)->isEnabled());
-        QCOMPARE(session.fakes.calls(), QList<Call>({adb(command.args)}));
+        QCOMPARE(session.fakes.calls(), QList<Call>({adb(session.ondevice(command.args))}));
         VERIFY_DIALOGS_DONE(session.dialogs);
     }
 
@@ -159,8 +159,8 @@ private slots:
         QVERIFY(session.connect());
         const QString apk = session.file(QStringLiteral("a.apk"));
         const QString other = session.file(QStringLiteral("b.txt"));
-        session.fakes.hold(QStringLiteral("adb"), adbcommands::install(apk).args, QStringLiteral("install"));
-        session.fakes.hold(QStringLiteral("adb"), adbcommands::push(other).args, QStringLiteral("push"));
+        session.fakes.hold(QStringLiteral("adb"), session.ondevice(adbcommands::install(apk).args), QStringLiteral("install"));
+        session.fakes.hold(QStringLiteral("adb"), session.ondevice(adbcommands::push(other).args), QStringLiteral("push"));
         session.dialogs.choose(apk);
         session.click(QStringLiteral("apk_button"));
         QVERIFY(QTest::qWaitFor([&] { return session.fakes.isHeld(QStringLiteral("install")); }));
@@ -211,7 +211,7 @@ private slots:
         Session session;
         QVERIFY(session.start());
         QVERIFY(session.connect());
-        session.fakes.answer(QStringLiteral("adb"), adbcommands::nonmarket().args, exitCode);
+        session.fakes.answer(QStringLiteral("adb"), session.ondevice(adbcommands::nonmarket().args), exitCode);
         session.dialogs.answer(true);
         session.dialogs.dismiss();
         session.click(QStringLiteral("nonmarketapp_button"));
@@ -223,7 +223,7 @@ private slots:
                          expected[0]}));
         QCOMPARE(session.newhistory(), QStringList({expected[1]}));
         QCOMPARE(session.status(), QStringLiteral("待機中"));
-        QCOMPARE(session.fakes.calls(), QList<Call>({adb(adbcommands::nonmarket().args)}));
+        QCOMPARE(session.fakes.calls(), QList<Call>({adb(session.ondevice(adbcommands::nonmarket().args))}));
 
         session.dialogs.answer(false); // refused: nothing runs
         session.click(QStringLiteral("nonmarketapp_button"));
@@ -248,7 +248,8 @@ private slots:
         Session session;
         QVERIFY(session.start());
         QVERIFY(session.connect());
-        session.fakes.hold(QStringLiteral("adb"), adbcommands::opensettings().args, QStringLiteral("run"), exitCode);
+        session.fakes.hold(QStringLiteral("adb"), session.ondevice(adbcommands::opensettings().args), QStringLiteral("run"),
+                           exitCode);
         QStringList historyAtBox;
         if (exitCode != 0)
             session.dialogs.dismiss([&](const auto &) { historyAtBox = session.newhistory(); });

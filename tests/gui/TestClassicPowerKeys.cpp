@@ -83,7 +83,7 @@ private slots:
         QVERIFY(session.start());
         QVERIFY(session.connect());
         const QStringList args = adbcommands::reboot(target).args;
-        session.fakes.hold(QStringLiteral("adb"), args, QStringLiteral("run"), exitCode);
+        session.fakes.hold(QStringLiteral("adb"), session.ondevice(args), QStringLiteral("run"), exitCode);
         if (!question.isEmpty())
             session.dialogs.answer(true);
         QString statusAtBox;
@@ -115,7 +115,7 @@ private slots:
         QCOMPARE(powerEnabled(session), QList<bool>({true, true, true, true}));
         QCOMPARE(session.status(), QStringLiteral("待機中"));
         QVERIFY(tarvex::classic::get_androidstatus());
-        QCOMPARE(session.fakes.calls(), QList<Call>({adb(args)}));
+        QCOMPARE(session.fakes.calls(), QList<Call>({adb(session.ondevice(args))}));
         VERIFY_DIALOGS_DONE(session.dialogs);
     }
 
@@ -191,7 +191,7 @@ private slots:
         QVERIFY(session.start());
         QVERIFY(session.connect());
         const QStringList args = adbcommands::keyevent(key).args;
-        session.fakes.hold(QStringLiteral("adb"), args, QStringLiteral("run"), exitCode);
+        session.fakes.hold(QStringLiteral("adb"), session.ondevice(args), QStringLiteral("run"), exitCode);
         QString statusAtBox;
         QStringList historyAtBox;
         if (exitCode != 0)
@@ -216,7 +216,7 @@ private slots:
         }
         QCOMPARE(session.newhistory(), QStringList({history}));
         QCOMPARE(session.status(), QStringLiteral("待機中"));
-        QCOMPARE(session.fakes.calls(), QList<Call>({adb(args)}));
+        QCOMPARE(session.fakes.calls(), QList<Call>({adb(session.ondevice(args))}));
         VERIFY_DIALOGS_DONE(session.dialogs);
     }
 
@@ -227,7 +227,7 @@ private slots:
         QVERIFY(session.start());
         QVERIFY(session.connect());
         const QStringList args = adbcommands::keyevent(Key::Home).args;
-        session.fakes.hold(QStringLiteral("adb"), args, QStringLiteral("home"));
+        session.fakes.hold(QStringLiteral("adb"), session.ondevice(args), QStringLiteral("home"));
         session.click(QStringLiteral("home_key_button"));
         session.click(QStringLiteral("home_key_button"));
         QCOMPARE(tarvex::platform::workers().running(), 2);
@@ -236,7 +236,7 @@ private slots:
         QVERIFY(session.idle());
         QCOMPARE(session.newhistory(),
                  QStringList({QStringLiteral("ホームボタン実行成功"), QStringLiteral("ホームボタン実行成功")}));
-        QCOMPARE(session.fakes.calls(), QList<Call>({adb(args), adb(args)}));
+        QCOMPARE(session.fakes.calls(), QList<Call>({adb(session.ondevice(args)), adb(session.ondevice(args))}));
         QVERIFY(session.dialogs.log().isEmpty());
     }
 

@@ -165,10 +165,16 @@ struct Session
         find<QAction>(action)->trigger();
         QVERIFY(unguarded());
     }
-    // Connects the way a user does: an address in the IP entry, "接続", the box dismissed.
+    // A command line for the connected device: adb names it by the serial it is listed under.
+    QStringList ondevice(const QStringList &args) const
+    {
+        return QStringList{QStringLiteral("-s"), QStringLiteral("192.168.0.5:5555")} + args;
+    }
+    // Connects the way a user does: an address in the IP entry, "接続", the box dismissed. adb lists the device
+    // as 192.168.0.5:5555, and another one on USB.
     bool connect(const QString &host = QStringLiteral("192.168.0.5"))
     {
-        fakes.deviceListed(true);
+        fakes.devicesListed({QStringLiteral("R58M20ABCDE"), QStringLiteral("192.168.0.5:5555")});
         dialogs.dismiss();
         address()->setText(host);
         click(QStringLiteral("connect_button"));

@@ -41,23 +41,28 @@ private slots:
     {
         QTest::addColumn<QString>("address");
         QTest::addColumn<QByteArray>("devices"); // what "adb devices" prints
-        QTest::addColumn<bool>("connected");
+        QTest::addColumn<QString>("serial"); // the device named by every command from now on; empty: none
         const QByteArray header("List of devices attached\n");
-        QTest::newRow("ip and port, device") << QStringLiteral("192.168.0.5:5555")
-                                             << header + "192.168.0.5:5555\tdevice\n\n" << true;
+        const QString network = QStringLiteral("192.168.0.5:5555");
+        QTest::newRow("ip and port, device") << network << header + "192.168.0.5:5555\tdevice\n\n" << network;
         QTest::newRow("ip, listed on the default port") << QStringLiteral("192.168.0.5")
-                                                        << header + "192.168.0.5:5555\tdevice\n\n" << true;
-        QTest::newRow("ip, no device") << QStringLiteral("192.168.0.5") << header + '\n' << false;
-        QTest::newRow("blank only is an address") << QStringLiteral("   ") << header + '\n' << false;
-        QTest::newRow("japanese text") << QStringLiteral("端末 アドレス") << header + '\n' << false;
+                                                        << header + "192.168.0.5:5555\tdevice\n\n" << network;
+        QTest::newRow("two devices: the one at the address")
+            << QStringLiteral("192.168.0.5") << header + "R58M20ABCDE\tdevice\n192.168.0.5:5555\tdevice\n\n" << network;
+        QTest::newRow("a USB serial typed (from the device list)")
+            << QStringLiteral("R58M20ABCDE") << header + "R58M20ABCDE\tdevice\n192.168.0.5:5555\tdevice\n\n"
+            << QStringLiteral("R58M20ABCDE");
+        QTest::newRow("ip, no device") << QStringLiteral("192.168.0.5") << header + '\n' << QString();
+        QTest::newRow("blank only is an address") << QStringLiteral("   ") << header + '\n' << QString();
+        QTest::newRow("japanese text") << QStringLiteral("端末 アドレス") << header + '\n' << QString();
         QTest::newRow("only a USB device") << QStringLiteral("192.168.0.5") << header + "R58M20ABCDE\tdevice\n\n"
-                                           << false;
+                                           << QString();
         QTest::newRow("address offline") << QStringLiteral("192.168.0.5") << header + "192.168.0.5:5555\toffline\n\n"
-                                         << false;
-        QTest::newRow("address unauthorized") << QStringLiteral("192.168.0.5:5555")
-                                              << header + "192.168.0.5:5555\tunauthorized\n\n" << false;
+                                         << QString();
+        QTest::newRow("address unauthorized") << network << header + "192.168.0.5:5555\tunauthorized\n\n"
+                                              << QString();
         QTest::newRow("another network device")
-            << QStringLiteral("192.168.0.9") << header + "192.168.0.5:5555\tdevice\n\n" << false;
+            << QStringLiteral("192.168.0.9") << header + "192.168.0.5:5555\tdevice\n\n" << QString();
     }
 
     // The address goes to adb as one argument, exactly as typed; the box is dismissed before the history
@@ -66,7 +71,8 @@ private slots:
     {
         QFETCH(QString, address);
         QFETCH(QByteArray, devices);
-        QFETCH(bool, connected);
+        QFETCH(QString, serial);
+        const bool connected = !serial.isEmpty();
         FakeTools fakes;
         fakes.answer(adb, {QStringLiteral("devices")}, 0, devices);
         ScriptedDialogs dialogs;
@@ -98,6 +104,7 @@ private slots:
             QVERIFY(!myvariable::get_anbroidstatus());
             QCOMPARE(myvariable::get_connecting_ip(), std::nullopt);
         }
+        QCOMPARE(myvariable::get_connecting_serial(), serial);
         VERIFY_DIALOGS_DONE(dialogs);
     }
 
@@ -212,6 +219,7 @@ private slots:
         dialogs.dismiss([](const ScriptedDialogs::Request &request) { QCOMPARE(request.logSize, 0); });
         myvariable::set_androidstatus(true);
         myvariable::set_connecting_ip(QStringLiteral("10.0.0.1"));
+        myvariable::set_connecting_serial(QStringLiteral("10.0.0.1:5555"));
 
         connect::disconnectandroid();
 
@@ -220,6 +228,7 @@ private slots:
         QCOMPARE(myvariable::get_log(), entries({QStringLiteral("切断成功")}));
         QVERIFY(!myvariable::get_anbroidstatus());
         QCOMPARE(myvariable::get_connecting_ip(), std::nullopt);
+        QCOMPARE(myvariable::get_connecting_serial(), QString()); // no command names the device any more
         QVERIFY(myvariable::get_state_button());
         VERIFY_DIALOGS_DONE(dialogs);
     }

@@ -197,7 +197,8 @@ private slots:
         QTest::newRow("home key: adb missing") << caseIndex("home key") << 0 << QByteArray() << true << false;
     }
 
-    // The exact command line; the box kind and text; the history entry added only after the box was
+    // The exact command line, which names the connected device (another one is listed too: a phone on USB
+    // that was switched to Wi-Fi); the box kind and text; the history entry added only after the box was
     // dismissed; the busy flag false while an adb worker's box is open and true again at the end; the
     // connection flag untouched. The fastboot operations run whatever the flags.
     void operations()
@@ -208,13 +209,20 @@ private slots:
         QFETCH(bool, toolMissing);
         QFETCH(bool, ok);
         const Case &c = cases().at(index);
+        const QString serial = QStringLiteral("192.168.0.5:5555");
+        Call command = c.command;
+        if (command.program == adb)
+            command.args = QStringList{QStringLiteral("-s"), serial} + command.args;
         FakeTools fakes;
         if (!c.onWorker)
             fakes.answer(fb, {QStringLiteral("devices")}, 0, "0123456789ABCDEF\tfastboot\n");
-        fakes.answer(c.command.program, c.command.args, exitCode, output);
+        fakes.devicesListed({QStringLiteral("R58M20ABCDE"), serial});
+        fakes.answer(command.program, command.args, exitCode, output);
         if (toolMissing)
-            fakes.remove(c.command.program);
+            fakes.remove(command.program);
         myvariable::set_androidstatus(c.onWorker);
+        if (c.onWorker)
+            myvariable::set_connecting_serial(serial);
 
         ScriptedDialogs dialogs;
         for (const QString &ask : c.asks) {
@@ -241,7 +249,7 @@ private slots:
         if (!c.onWorker)
             expected << Call{fb, {QStringLiteral("devices")}};
         if (!toolMissing)
-            expected << c.command;
+            expected << command;
         QCOMPARE(fakes.calls(), expected);
         QCOMPARE(dialogs.log(), box.isEmpty() ? c.asks : c.asks + QStringList{box});
         if (!box.isEmpty()) {

@@ -71,6 +71,16 @@ private slots:
                                     << words("shell input keyevent KEYCODE_APP_SWITCH") << Encoding::ShiftJis;
         QTest::newRow("power key") << adbcommands::keyevent(K::Power) << adb
                                    << words("shell input keyevent KEYCODE_POWER") << Encoding::ShiftJis;
+        QTest::newRow("devices -l") << adbcommands::deviceslist() << adb << words("devices -l") << Encoding::Utf8;
+        QTest::newRow("routes") << adbcommands::iproute() << adb << words("shell ip route") << Encoding::Utf8;
+        QTest::newRow("tcpip") << adbcommands::tcpip() << adb << words("tcpip 5555") << Encoding::Utf8;
+        QTest::newRow("pair: address and code as given")
+            << adbcommands::pair(QStringLiteral(" 192.168.0.5:37123"), QStringLiteral("123 456")) << adb
+            << QStringList{QStringLiteral("pair"), QStringLiteral(" 192.168.0.5:37123"), QStringLiteral("123 456")}
+            << Encoding::Utf8;
+        QTest::newRow("mdns check") << adbcommands::mdnscheck() << adb << words("mdns check") << Encoding::Utf8;
+        QTest::newRow("mdns services") << adbcommands::mdnsservices() << adb << words("mdns services")
+                                       << Encoding::Utf8;
         QTest::newRow("fastboot devices") << adbcommands::fastboot::devices() << fb << words("devices")
                                           << Encoding::ShiftJis;
         QTest::newRow("fastboot version") << adbcommands::fastboot::version() << fb << words("--version")
