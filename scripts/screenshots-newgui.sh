@@ -16,7 +16,13 @@ mkdir -p "$work/bin" "$work/run" "$work/cwd"
 chmod 700 "$work/run"
 ln -s "$build/tests/fakeadb" "$work/bin/adb"
 ln -s "$build/tests/fakeadb" "$work/bin/fastboot"
+# The device list shows a phone on USB, ready, and one that still waits for the user's permission.
+mkdir -p "$work/tools"
+cat >"$work/tools/scenario.json" <<'JSON'
+{"rules": [{"program": "adb", "args": ["devices", "-l"], "exit": 0,
+            "stdout": "List of devices attached\nR58M20ABCDE            device usb:1-1 product:a52qxx model:SM_A525F device:a52q transport_id:1\n0123456789ABCDEF       unauthorized usb:1-2 transport_id:2\n\n"}]}
+JSON
 mkdir -p "$root/docs"
 cd "$work/cwd"
 XDG_RUNTIME_DIR="$work/run" TMPDIR="$work/run" xvfb-run -a -s "-screen 0 1280x800x24" \
-    env PATH="$work/bin" "$build/tools/screenshots-newgui" "$root/docs"
+    env PATH="$work/bin" FAKE_TOOLS_DIR="$work/tools" "$build/tools/screenshots-newgui" "$root/docs"

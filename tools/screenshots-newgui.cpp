@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QEnterEvent>
 #include <QTextStream>
+#include <QThread>
 
 using namespace tarvex;
 
@@ -26,6 +27,11 @@ struct Shot
 
 void settle()
 {
+    // A panel that lists devices asks adb on a worker and shows its answer once the worker reports back.
+    while (platform::workers().running() > 0) {
+        QCoreApplication::processEvents();
+        QThread::msleep(10);
+    }
     for (int i = 0; i < 5; ++i) {
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -94,6 +100,8 @@ int main(int argc, char **argv)
         {"newgui-main.png", {}, nullptr},
         {"newgui-main-hover.png", {}, "featuregui"},
         {"newgui-connect.png", {QStringLiteral("connectgui")}, nullptr},
+        {"newgui-devicelist.png", {QStringLiteral("connectgui"), QStringLiteral("devicelistgui")}, nullptr},
+        {"newgui-pairing.png", {QStringLiteral("connectgui"), QStringLiteral("pairinggui")}, nullptr},
         {"newgui-feature.png", {QStringLiteral("featuregui")}, nullptr},
         {"newgui-uninstall.png", {QStringLiteral("featuregui"), QStringLiteral("uninstallappgui")}, nullptr},
         {"newgui-power.png", {QStringLiteral("powergui")}, nullptr},

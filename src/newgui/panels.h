@@ -3,9 +3,14 @@
 // The panel openers of the dark front-end, actions of the main buttons (and, for the uninstall panel, of the
 // feature panel). Each builds its panel anew over the main window; the fastboot panel opens only when
 // fastboot can be run.
+class QLineEdit;
+
 namespace tarvex::newgui {
 
 void connectgui();
+// Opened from the connect panel, over it; `entry` is its address entry, which they fill.
+void devicelistgui(QLineEdit *entry);
+void pairinggui(QLineEdit *entry);
 void featuregui();
 void uninstallappgui();
 void powergui();

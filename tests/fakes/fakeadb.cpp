@@ -5,7 +5,9 @@
 //               "exit": 0, "stdout": "...", "delay_ms": 0, "hold": "name"}]}
 // "stdout_hex" instead of "stdout" gives the bytes in hex (output that is not UTF-8, such as Shift_JIS).
 // "hold" makes the run wait until the file release-<name> exists (it creates held-<name> first), which lets
-// a test keep a worker busy. Without a matching rule it prints nothing and exits 0.
+// a test keep a worker busy. "times" with "id" makes a rule answer only its first that many matching runs (it
+// counts them in used-<id>), so a later run finds the next rule. Without a matching rule it prints nothing and
+// exits 0.
 #include <nlohmann/json.hpp>
 
 #include <chrono>
@@ -72,6 +74,20 @@ bool matches(const json &rule, const std::string &program, const std::vector<std
     return expected == args;
 }
 
+// A rule with "times" answers that many runs; each run it answers adds a byte to its count file.
+bool takeTurn(const fs::path &dir, const json &rule)
+{
+    if (!rule.contains("times"))
+        return true;
+    const fs::path used = dir / ("used-" + rule.value("id", std::string()));
+    std::error_code error;
+    const auto count = fs::exists(used) ? fs::file_size(used, error) : 0;
+    if (count >= rule["times"].get<std::uintmax_t>())
+        return false;
+    std::ofstream(used, std::ios::app).put('x');
+    return true;
+}
+
 json findRule(const fs::path &dir, const std::string &program, const std::vector<std::string> &args)
 {
     std::ifstream in(dir / "scenario.json");
@@ -81,7 +97,7 @@ json findRule(const fs::path &dir, const std::string &program, const std::vector
     if (!scenario.is_object() || !scenario.contains("rules"))
         return json::object();
     for (const json &rule : scenario["rules"])
-        if (matches(rule, program, args))
+        if (matches(rule, program, args) && takeTurn(dir, rule))
             return rule;
     return json::object();
 }

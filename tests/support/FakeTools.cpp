@@ -87,6 +87,19 @@ void FakeTools::answer(const QString &program, const QStringList &args, int exit
     writeScenario();
 }
 
+void FakeTools::answerFirst(int times, const QString &program, const QStringList &args, int exitCode,
+                           const QByteArray &stdoutBytes)
+{
+    QJsonObject rule{{QStringLiteral("program"), program},
+                     {QStringLiteral("args"), QJsonArray::fromStringList(args)},
+                     {QStringLiteral("exit"), exitCode},
+                     {QStringLiteral("stdout_hex"), QString::fromLatin1(stdoutBytes.toHex())},
+                     {QStringLiteral("times"), times},
+                     {QStringLiteral("id"), QString::number(m_rules.size())}};
+    m_rules.prepend(rule);
+    writeScenario();
+}
+
 void FakeTools::hold(const QString &program, const QStringList &args, const QString &name, int exitCode,
                      const QByteArray &stdoutBytes)
 {
