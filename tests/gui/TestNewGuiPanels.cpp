@@ -43,6 +43,18 @@ private slots:
             "#46ff00", 119);
         row({QStringLiteral("connectgui")}, "connectpanel", "destroyframe", "button", QStringLiteral("戻る"), "#0055ff",
             156);
+        row({QStringLiteral("connectgui")}, "connectpanel", "devicelistgui", "button", QStringLiteral("端末一覧"),
+            "#7115ba", 193);
+        row({QStringLiteral("connectgui")}, "connectpanel", "wifiandroid", "button", QStringLiteral("Wi-Fiで接続"),
+            "#61ff77", 230);
+        row({QStringLiteral("connectgui")}, "connectpanel", "pairinggui", "button", QStringLiteral("ペアリング"),
+            "#fffe00", 267);
+        const QStringList devicelist{QStringLiteral("connectgui"), QStringLiteral("devicelistgui")};
+        row(devicelist, "devicelistpanel", "refreshdevices", "button", QStringLiteral("更新"), "#46ff00", 419);
+        row(devicelist, "devicelistpanel", "destroyframe", "button", QStringLiteral("戻る"), "#0055ff", 456);
+        const QStringList pairing{QStringLiteral("connectgui"), QStringLiteral("pairinggui")};
+        row(pairing, "pairingpanel", "pairandroid", "button", QStringLiteral("ペアリング"), "#ffcc66", 82);
+        row(pairing, "pairingpanel", "destroyframe", "button", QStringLiteral("戻る"), "#0055ff", 156);
         row({QStringLiteral("featuregui")}, "featurepanel", "installapp", "button",
             QStringLiteral("アプリのインストール"), "#ffcc66", 0);
         row({QStringLiteral("featuregui")}, "featurepanel", "uninstallappgui", "button",
@@ -186,6 +198,15 @@ private slots:
         QTest::newRow("package name") << QStringList{QStringLiteral("featuregui"), QStringLiteral("uninstallappgui")}
                                       << QStringLiteral("uninstallpanel") << QStringLiteral("packagelabel")
                                       << QStringLiteral("PackageName") << 13 << false << QPoint(21, 1) << QSize();
+        QTest::newRow("device list") << QStringList{QStringLiteral("connectgui"), QStringLiteral("devicelistgui")}
+                                     << QStringLiteral("devicelistpanel") << QStringLiteral("devicelabel")
+                                     << QStringLiteral("端末を選択") << 15 << false << QPoint(22, 0) << QSize();
+        const QStringList pairing{QStringLiteral("connectgui"), QStringLiteral("pairinggui")};
+        QTest::newRow("pairing address") << pairing << QStringLiteral("pairingpanel")
+                                         << QStringLiteral("pairingaddresslabel") << QStringLiteral("アドレス") << 15
+                                         << false << QPoint(22, 0) << QSize();
+        QTest::newRow("pairing code") << pairing << QStringLiteral("pairingpanel") << QStringLiteral("pairingcodelabel")
+                                      << QStringLiteral("コード") << 15 << false << QPoint(22, 37) << QSize();
         QTest::newRow("about title") << QStringList{QStringLiteral("aboutgui")} << QStringLiteral("aboutpanel")
                                      << QStringLiteral("titlelabel") << QStringLiteral("Tarvex") << 20 << true
                                      << QPoint(-210, -18) << QSize(42, 2);
@@ -237,26 +258,33 @@ private slots:
         QTest::addColumn<QStringList>("presses");
         QTest::addColumn<QString>("panelname");
         QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("y");
         QTest::newRow("address") << QStringList{QStringLiteral("connectgui")} << QStringLiteral("connectpanel")
-                                 << QStringLiteral("ipaddress");
+                                 << QStringLiteral("ipaddress") << 8;
         QTest::newRow("package name") << QStringList{QStringLiteral("featuregui"), QStringLiteral("uninstallappgui")}
-                                      << QStringLiteral("uninstallpanel") << QStringLiteral("packagename");
+                                      << QStringLiteral("uninstallpanel") << QStringLiteral("packagename") << 8;
+        const QStringList pairing{QStringLiteral("connectgui"), QStringLiteral("pairinggui")};
+        QTest::newRow("pairing address") << pairing << QStringLiteral("pairingpanel") << QStringLiteral("pairingaddress")
+                                         << 8;
+        QTest::newRow("pairing code") << pairing << QStringLiteral("pairingpanel") << QStringLiteral("pairingcode")
+                                      << 45;
     }
 
     // 24 characters of the default font inside a groove border (2 pixels) and Qt's text margin (2 pixels) on
-    // each side, at (144, 8); white text on the dark colour, the border drawn around it.
+    // each side, at x=144; white text on the dark colour, the border drawn around it.
     void entries()
     {
         QFETCH(QStringList, presses);
         QFETCH(QString, panelname);
         QFETCH(QString, name);
+        QFETCH(int, y);
         Session session;
         session.start();
         QVERIFY(open(presses));
         auto *entry = child<QLineEdit>(panel(panelname), name);
         QVERIFY(entry);
         QCOMPARE(entry->text(), QString());
-        QCOMPARE(entry->pos(), QPoint(144, 8));
+        QCOMPARE(entry->pos(), QPoint(144, y));
         QCOMPARE(entry->width(), charblock(entry->font(), 24, 1).width() + 8);
         QCOMPARE(entry->font(), QApplication::font(entry));
         QVERIFY(!entry->isReadOnly());

@@ -226,4 +226,8 @@ inline void addpanelrows()
     QTest::newRow("setting") << QStringList{QStringLiteral("settinggui")} << QStringLiteral("settingpanel")
         << false;
     QTest::newRow("about") << QStringList{QStringLiteral("aboutgui")} << QStringLiteral("aboutpanel") << false;
+    QTest::newRow("device list") << QStringList{QStringLiteral("connectgui"), QStringLiteral("devicelistgui")}
+        << QStringLiteral("devicelistpanel") << true;
+    QTest::newRow("pairing") << QStringList{QStringLiteral("connectgui"), QStringLiteral("pairinggui")}
+        << QStringLiteral("pairingpanel") << true;
 }
