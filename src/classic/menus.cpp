@@ -5,8 +5,10 @@
 #include "classic/MainWindow.h"
 #include "classic/SettingWindow.h"
 #include "classic/classic.h"
+#include "classic/connecthelpers.h"
 #include "classic/features.h"
 #include "classic/presence.h"
+#include "operations/texts.h"
 
 #include <QMenu>
 #include <QMenuBar>
@@ -27,8 +29,12 @@ struct EntryRow
 
 void buildmenus(MainWindow &window)
 {
-    const QString menus[] = {QStringLiteral("ファイル"), QStringLiteral("ツール"), QStringLiteral("ヘルプ")};
-    const QString names[] = {QStringLiteral("file_menu"), QStringLiteral("tool_menu"), QStringLiteral("help_menu")};
+    // "接続" (the connection helpers) comes last, so the other menus stay where they were.
+    const QString menus[] = {QStringLiteral("ファイル"), QStringLiteral("ツール"), QStringLiteral("ヘルプ"),
+                             QStringLiteral("接続")};
+    const QString names[] = {QStringLiteral("file_menu"), QStringLiteral("tool_menu"), QStringLiteral("help_menu"),
+                             QStringLiteral("connection_menu")};
+    const QString more = QStringLiteral("…"); // the entry opens a window
     const EntryRow entries[] = {
         {0, QStringLiteral("DiscordRPC"), QStringLiteral("discordrpc_action"), discordrpc},
         {0, QStringLiteral("設定"), QStringLiteral("settinggui_action"), settinggui},
@@ -38,9 +44,12 @@ void buildmenus(MainWindow &window)
         {1, QStringLiteral("設定を開く"), QStringLiteral("opensetting_action"), opensetting},
         {2, QStringLiteral("Discordサーバーに入る"), QStringLiteral("discordserverinvite_action"), discordserverinvite},
         {2, QStringLiteral("このツールについて"), QStringLiteral("aboutgui_action"), aboutgui},
+        {3, operations::texts::devicelist + more, QStringLiteral("devicelistgui_action"), devicelistgui},
+        {3, operations::texts::wifi, QStringLiteral("wifiandroid_action"), wifiandroid},
+        {3, operations::texts::pairing + more, QStringLiteral("pairinggui_action"), pairinggui},
     };
-    QMenu *built[3];
-    for (int i = 0; i < 3; ++i) {
+    QMenu *built[4];
+    for (int i = 0; i < 4; ++i) {
         built[i] = window.menubar()->addMenu(menus[i]);
         built[i]->setObjectName(names[i]);
     }

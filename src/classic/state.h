@@ -26,6 +26,8 @@ struct WindowFlags
     bool setting_gui_status = true;
     bool fastbootgui_status = true;
     bool installrecovery_gui_status = true;
+    bool devicelist_gui_status = true;
+    bool pairing_gui_status = true;
 };
 WindowFlags &windowflags();
 

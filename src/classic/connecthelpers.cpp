@@ -1,0 +1,193 @@
+#include "classic/connecthelpers.h"
+
+#include "classic/MainWindow.h"
+#include "classic/SecondaryWindow.h"
+#include "classic/connection.h"
+#include "classic/report.h"
+#include "classic/state.h"
+#include "operations/connection.h"
+#include "operations/texts.h"
+#include "platform/Workers.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace tarvex::classic {
+
+using adbcommands::Device;
+namespace connection = operations::connection;
+namespace texts = operations::texts;
+
+namespace {
+
+QPointer<SecondaryWindow> listwindow;
+QPointer<SecondaryWindow> pairingwindow;
+
+class ClassicConnection : public connection::Connection
+{
+public:
+    void connected(const QString &address, const std::optional<QString> &serial) override
+    {
+        reportconnect(address, serial);
+    }
+    void record(const QString &entry) override { addlog(entry); }
+};
+
+// Runs `work` on a worker while the three connection buttons are held; false (nothing runs) while they are.
+bool runguarded(const QString &name, std::function<void()> work)
+{
+    if (!buttonenabled(Button::connect_button))
+        return false;
+    setbuttonsenabled(connectionbuttons, false);
+    platform::workers().start(name, [work = std::move(work)] {
+        work();
+        setbuttonsenabled(connectionbuttons, true);
+    });
+    return true;
+}
+
+void setaddress(const QString &text)
+{
+    if (MainWindow *window = MainWindow::current())
+        window->address_text->setText(text);
+}
+
+void showdevices(QListWidget *list, const QList<Device> &devices)
+{
+    list->clear();
+    for (const Device &device : devices) {
+        auto *item = new QListWidgetItem(connection::devicetext(device), list);
+        item->setData(Qt::UserRole, QStringList{device.serial, device.state, device.model});
+    }
+    if (devices.isEmpty())
+        new QListWidgetItem(texts::nodevices, list); // no device data: choosing it does nothing
+}
+
+void refresh(QListWidget *list)
+{
+    runguarded(QStringLiteral("listdevices"), [list = QPointer<QListWidget>(list)] {
+        const QList<Device> devices = connection::listdevices();
+        connection::ongui([list, devices] {
+            if (list)
+                showdevices(list, devices);
+        });
+    });
+}
+
+void choose(const QListWidgetItem *item)
+{
+    const QStringList fields = item ? item->data(Qt::UserRole).toStringList() : QStringList();
+    if (fields.size() != 3)
+        return;
+    const Device device{fields.at(0), fields.at(1), fields.at(2)};
+    if (device.state != QLatin1String("device")) {
+        connection::explainnotready(device);
+        return;
+    }
+    setaddress(device.serial);
+    closedevicelistgui();
+}
+
+void buildlist(SecondaryWindow &window)
+{
+    auto *layout = new QVBoxLayout(&window);
+    auto *list = new QListWidget(&window);
+    list->setObjectName(QStringLiteral("device_list"));
+    layout->addWidget(list);
+    QObject::connect(list, &QListWidget::itemDoubleClicked, list, [](QListWidgetItem *item) { choose(item); });
+    layout->addWidget(window.pressbutton(QStringLiteral("select_button"), texts::select,
+                                         [list] { choose(list->currentItem()); }),
+                      0, Qt::AlignHCenter);
+    layout->addWidget(window.pressbutton(QStringLiteral("refresh_button"), texts::refresh, [list] { refresh(list); }),
+                      0, Qt::AlignHCenter);
+    refresh(list);
+}
+
+QLineEdit *pairingentry(SecondaryWindow &window, QGridLayout *grid, int row, const QString &label, const QString &name)
+{
+    grid->addWidget(new QLabel(label, &window), row, 0);
+    auto *entry = new QLineEdit(&window);
+    entry->setObjectName(name);
+    grid->addWidget(entry, row, 1);
+    return entry;
+}
+
+void buildpairing(SecondaryWindow &window)
+{
+    auto *layout = new QVBoxLayout(&window);
+    auto *grid = new QGridLayout;
+    layout->addLayout(grid);
+    QLineEdit *address = pairingentry(window, grid, 0, texts::pairingaddress, QStringLiteral("pairing_address"));
+    QLineEdit *code = pairingentry(window, grid, 1, texts::pairingcode, QStringLiteral("pairing_code"));
+    const auto pair = [address, code] {
+        if (!connection::pairinginput(address->text(), code->text()))
+            return;
+        runguarded(QStringLiteral("pairandroid"), [address = address->text(), code = code->text()] {
+            ClassicConnection reporter;
+            if (const std::optional<QString> found = connection::pairwithcode(address, code, reporter))
+                connection::ongui([found = *found] { setaddress(found); });
+        });
+    };
+    layout->addWidget(window.pressbutton(QStringLiteral("pair_button"), texts::pairing, pair), 0, Qt::AlignHCenter);
+    layout->addStretch();
+}
+
+} // namespace
+
+void devicelistgui()
+{
+    if (!windowflags().devicelist_gui_status)
+        return;
+    listwindow = new SecondaryWindow(QStringLiteral("devicelistgui"), texts::devicelist, {380, 300},
+                                     closedevicelistgui);
+    buildlist(*listwindow);
+    listwindow->show();
+    windowflags().devicelist_gui_status = false;
+}
+
+void closedevicelistgui()
+{
+    if (listwindow)
+        listwindow->destroywindow();
+    listwindow.clear();
+    windowflags().devicelist_gui_status = true;
+}
+
+void wifiandroid()
+{
+    const QString serial = MainWindow::current() ? MainWindow::current()->address_text->text() : QString();
+    if (serial.isEmpty()) {
+        msgbox_showwarning(texts::choosefromlist);
+        return;
+    }
+    runguarded(QStringLiteral("wifiandroid"), [serial] {
+        ClassicConnection reporter;
+        changestatus(QStringLiteral("接続中"));
+        connection::switchtowifi(serial, reporter);
+        changestatus(texts::idle);
+    });
+}
+
+void pairinggui()
+{
+    if (!windowflags().pairing_gui_status)
+        return;
+    pairingwindow = new SecondaryWindow(QStringLiteral("pairinggui"), texts::pairing, {340, 150}, closepairinggui);
+    buildpairing(*pairingwindow);
+    pairingwindow->show();
+    windowflags().pairing_gui_status = false;
+}
+
+void closepairinggui()
+{
+    if (pairingwindow)
+        pairingwindow->destroywindow();
+    pairingwindow.clear();
+    windowflags().pairing_gui_status = true;
+}
+
+} // namespace tarvex::classic

@@ -1,0 +1,19 @@
+#pragma once
+
+// The connection helpers of the classic window (menu "接続"): the device list and pairing windows, and the
+// switch of the device in the IP entry to Wi-Fi. They share the three connection buttons' guard: each runs
+// only while 接続 can be pressed, and holds the three buttons until its worker ends.
+namespace tarvex::classic {
+
+// Opens the device list unless it is open already; a chosen device goes into the IP entry.
+void devicelistgui();
+void closedevicelistgui();
+
+// The switch to Wi-Fi of the device named in the IP entry.
+void wifiandroid();
+
+// Opens the pairing window unless it is open already; the phone's connect address goes into the IP entry.
+void pairinggui();
+void closepairinggui();
+
+} // namespace tarvex::classic

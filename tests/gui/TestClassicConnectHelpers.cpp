@@ -1,0 +1,183 @@
+// The classic window's connection helpers (menu "接続"): the device list and pairing windows and the switch of
+// the device in the IP entry to Wi-Fi, with the connection buttons' guard.
+#include "TestClassicSupport.h"
+
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+
+using namespace classictest;
+
+namespace {
+const QString adbprogram = QStringLiteral("adb");
+const QStringList listing{QStringLiteral("devices"), QStringLiteral("-l")};
+const QByteArray header("List of devices attached\n");
+const QByteArray twodevices = header + "R58M20ABCDE            device usb:1-1 model:SM_A525F transport_id:1\n"
+                                       "0123456789ABCDEF       unauthorized usb:1-2 transport_id:2\n\n";
+
+QListWidget *devicelist(const Session &session, int items)
+{
+    auto *list = session.find<QListWidget>(QStringLiteral("device_list"));
+    if (!list || !QTest::qWaitFor([&] { return list->count() == items; }))
+        return nullptr;
+    return list;
+}
+
+void pressbutton(QWidget *button)
+{
+    QTest::mousePress(button, Qt::LeftButton);
+    QTest::mouseRelease(button, Qt::LeftButton);
+}
+} // namespace
+
+class TestClassicConnectHelpers : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { failOnThreadWarnings(); }
+
+    // A fourth menu after the others, which keep their places.
+    void menu()
+    {
+        Session session;
+        QVERIFY(session.start());
+        const QList<QAction *> menus = session.main()->menubar()->actions();
+        QCOMPARE(menus.size(), 4);
+        QCOMPARE(menus.at(3)->text(), QStringLiteral("接続"));
+        QStringList entries;
+        for (QAction *action : menus.at(3)->menu()->actions())
+            entries << action->text();
+        QCOMPARE(entries, (QStringList{QStringLiteral("端末一覧…"), QStringLiteral("Wi-Fiで接続"), QStringLiteral("ペアリング…")}));
+    }
+
+    // Once open, choosing the entry again does nothing; a ready device goes into the IP entry (double-click or
+    // 選択) and the window closes; one that is not ready says what to do.
+    void deviceList()
+    {
+        Session session;
+        QVERIFY(session.start());
+        session.fakes.answer(adbprogram, listing, 0, twodevices);
+        session.trigger(QStringLiteral("devicelistgui_action"));
+        session.trigger(QStringLiteral("devicelistgui_action"));
+        QCOMPARE(session.window->findChildren<QWidget *>(QStringLiteral("devicelistgui")).size(), 1);
+        QListWidget *list = devicelist(session, 2);
+        QVERIFY(list);
+        QCOMPARE(list->item(0)->text(), QStringLiteral("R58M20ABCDE SM_A525F"));
+        QCOMPARE(list->item(1)->text(), QStringLiteral("0123456789ABCDEF (未許可)"));
+        QVERIFY(session.idle());
+        QVERIFY(session.button(QStringLiteral("connect_button"))->isEnabled());
+
+        list->setCurrentRow(1);
+        session.dialogs.dismiss();
+        pressbutton(session.button(QStringLiteral("select_button")));
+        QCOMPARE(session.dialogs.log(),
+                 QStringList{QStringLiteral("warning:端末でUSBデバッグが許可されていません。端末の画面の確認で「許可」を押してから、更新してください。")});
+        QVERIFY(session.find<QListWidget>(QStringLiteral("device_list")));
+
+        emit list->itemDoubleClicked(list->item(0));
+        QCOMPARE(session.address()->text(), QStringLiteral("R58M20ABCDE"));
+        QTRY_VERIFY(!session.find<QListWidget>(QStringLiteral("device_list")));
+        QCOMPARE(session.fakes.calls(), QList<Call>({adb(listing)}));
+        VERIFY_DIALOGS_DONE(session.dialogs);
+    }
+
+    void noDevice()
+    {
+        Session session;
+        QVERIFY(session.start());
+        session.fakes.answer(adbprogram, listing, 0, header + '\n');
+        session.trigger(QStringLiteral("devicelistgui_action"));
+        QListWidget *list = devicelist(session, 1);
+        QVERIFY(list);
+        QCOMPARE(list->item(0)->text(),
+                 QStringLiteral("端末が見つかりません。USBケーブルで接続し、端末でUSBデバッグを許可してください。"));
+        emit list->itemDoubleClicked(list->item(0)); // nothing to choose
+        QCOMPARE(session.address()->text(), QString());
+    }
+
+    // The helpers hold the three connection buttons while they run, and do nothing while the buttons are held.
+    void connectionButtonsGuard()
+    {
+        Session session;
+        QVERIFY(session.start());
+        session.fakes.hold(adbprogram, listing, QStringLiteral("list"), 0, twodevices);
+        session.trigger(QStringLiteral("devicelistgui_action"));
+        QTRY_VERIFY(session.fakes.isHeld(QStringLiteral("list")));
+        for (const char *name : {"connect_button", "reconnect_button", "disconnect_button"})
+            QVERIFY(!session.button(QLatin1String(name))->isEnabled());
+        pressbutton(session.button(QStringLiteral("refresh_button")));
+        session.address()->setText(QStringLiteral("R58M20ABCDE"));
+        session.trigger(QStringLiteral("wifiandroid_action"));
+        session.fakes.release(QStringLiteral("list"));
+        QVERIFY(devicelist(session, 2));
+        QVERIFY(session.idle());
+        QVERIFY(session.button(QStringLiteral("connect_button"))->isEnabled());
+        QCOMPARE(session.fakes.calls(), QList<Call>({adb(listing)}));
+    }
+
+    // The switch to Wi-Fi ends as the classic connect does, and from then on the commands name the new address.
+    void wifi()
+    {
+        Session session;
+        QVERIFY(session.start());
+        const QString to = QStringLiteral("192.168.0.23:5555");
+        session.dialogs.dismiss();
+        session.trigger(QStringLiteral("wifiandroid_action")); // empty IP entry
+        QCOMPARE(session.dialogs.log(), QStringList{QStringLiteral("warning:端末一覧で端末を選んでから実行してください")});
+        session.dialogs.clear();
+
+        session.fakes.answer(adbprogram, listing, 0, header + "R58M20ABCDE\tdevice\n\n");
+        session.fakes.answer(adbprogram, {QStringLiteral("-s"), QStringLiteral("R58M20ABCDE"), QStringLiteral("shell"),
+                                   QStringLiteral("ip"), QStringLiteral("route")},
+                             0, "192.168.0.0/24 dev wlan0 proto kernel scope link src 192.168.0.23\n");
+        session.fakes.devicesListed({QStringLiteral("R58M20ABCDE"), to});
+        session.address()->setText(QStringLiteral("R58M20ABCDE"));
+        session.dialogs.dismiss();
+        session.trigger(QStringLiteral("wifiandroid_action"));
+        QVERIFY(session.idle());
+        QCOMPARE(session.dialogs.log(), QStringList{QStringLiteral("info:接続しました")});
+        QCOMPARE(session.newhistory(), QStringList{QStringLiteral("192.168.0.23:5555に接続しました")});
+        QVERIFY(tarvex::classic::get_androidstatus());
+        QCOMPARE(session.status(), QStringLiteral("待機中"));
+
+        session.fakes.clearCalls();
+        session.click(QStringLiteral("home_key_button"));
+        QVERIFY(session.idle());
+        QCOMPARE(session.fakes.calls(), QList<Call>({adb({QStringLiteral("-s"), to, QStringLiteral("shell"),
+                                                          QStringLiteral("input"), QStringLiteral("keyevent"),
+                                                          QStringLiteral("3")})}));
+    }
+
+    // Pairing by code: a code that is not six digits is refused; after pairing, the phone's connect address is
+    // put into the IP entry.
+    void pairing()
+    {
+        Session session;
+        QVERIFY(session.start());
+        session.fakes.answer(adbprogram, {QStringLiteral("pair"), QStringLiteral("192.168.0.5:37123"), QStringLiteral("654321")},
+                             0, "Successfully paired to 192.168.0.5:37123 [guid=adb-x]\n");
+        session.fakes.answer(adbprogram, {QStringLiteral("mdns"), QStringLiteral("services")}, 0,
+                             "List of discovered mdns services\nadb-x\t_adb-tls-connect._tcp\t192.168.0.5:41235\n");
+        session.trigger(QStringLiteral("pairinggui_action"));
+        auto *address = session.find<QLineEdit>(QStringLiteral("pairing_address"));
+        auto *code = session.find<QLineEdit>(QStringLiteral("pairing_code"));
+        QVERIFY(address && code);
+        address->setText(QStringLiteral("192.168.0.5:37123"));
+        code->setText(QStringLiteral("65432"));
+        session.dialogs.dismiss();
+        pressbutton(session.button(QStringLiteral("pair_button")));
+        QCOMPARE(session.dialogs.log(), QStringList{QStringLiteral("warning:6桁のペアリングコードを入力してください")});
+        QVERIFY(session.fakes.calls().isEmpty());
+
+        code->setText(QStringLiteral("654321"));
+        session.dialogs.dismiss();
+        pressbutton(session.button(QStringLiteral("pair_button")));
+        QVERIFY(session.idle());
+        QTRY_COMPARE(session.address()->text(), QStringLiteral("192.168.0.5:41235"));
+        QCOMPARE(session.newhistory(), QStringList{QStringLiteral("192.168.0.5:37123とペアリング成功")});
+        VERIFY_DIALOGS_DONE(session.dialogs);
+    }
+};
+
+QTEST_MAIN(TestClassicConnectHelpers)
+#include "TestClassicConnectHelpers.moc"
