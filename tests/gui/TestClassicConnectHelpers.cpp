@@ -3,8 +3,6 @@
 #include "TestClassicSupport.h"
 
 #include <QListWidget>
-#include <QMenu>
-#include <QMenuBar>
 
 using namespace classictest;
 
@@ -35,20 +33,6 @@ class TestClassicConnectHelpers : public QObject
     Q_OBJECT
 private slots:
     void init() { failOnThreadWarnings(); }
-
-    // A fourth menu after the others, which keep their places.
-    void menu()
-    {
-        Session session;
-        QVERIFY(session.start());
-        const QList<QAction *> menus = session.main()->menubar()->actions();
-        QCOMPARE(menus.size(), 4);
-        QCOMPARE(menus.at(3)->text(), QStringLiteral("接続"));
-        QStringList entries;
-        for (QAction *action : menus.at(3)->menu()->actions())
-            entries << action->text();
-        QCOMPARE(entries, (QStringList{QStringLiteral("端末一覧…"), QStringLiteral("Wi-Fiで接続"), QStringLiteral("ペアリング…")}));
-    }
 
     // Once open, choosing the entry again does nothing; a ready device goes into the IP entry (double-click or
     // 選択) and the window closes; one that is not ready says what to do.

@@ -293,11 +293,13 @@ private slots:
         QStringList titles;
         for (QAction *menu : menus)
             titles << menu->text();
-        QCOMPARE(titles, QStringList({QStringLiteral("ファイル"), QStringLiteral("ツール"), QStringLiteral("ヘルプ")}));
+        QCOMPARE(titles, QStringList({QStringLiteral("ファイル"), QStringLiteral("ツール"), QStringLiteral("ヘルプ"),
+                                      QStringLiteral("接続")}));
         const QList<QStringList> entries = {
             {QStringLiteral("DiscordRPC"), QStringLiteral("設定"), QString(), QStringLiteral("終了")},
             {QStringLiteral("fastbootの実行"), QStringLiteral("設定を開く")},
-            {QStringLiteral("Discordサーバーに入る"), QStringLiteral("このツールについて")}};
+            {QStringLiteral("Discordサーバーに入る"), QStringLiteral("このツールについて")},
+            {QStringLiteral("端末一覧…"), QStringLiteral("Wi-Fiで接続"), QStringLiteral("ペアリング…")}};
         for (qsizetype i = 0; i < menus.size(); ++i) {
             QStringList texts;
             for (QAction *entry : menus[i]->menu()->actions()) {
