@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Installs, from Debian's packages and only when missing, what the named groups need. Safe to run again.
 #   scripts/setup.sh [group ...]    (default: run)
-#     run    build and run Tarvex: compiler, CMake, Qt 6, nlohmann-json, the Japanese fonts, Qt's own
+#     run    build and run Tarvex: compiler, CMake, Qt 6, nlohmann-json, qrcodegen, the Japanese fonts, Qt's own
 #            Japanese translations, and Debian's adb and fastboot
-#     test   run, plus what the test suites use (Xvfb, xdotool, ImageMagick, Python, desktop-file-utils)
+#     test   run, plus what the test suites use (Xvfb, xdotool, ImageMagick, Python, desktop-file-utils, zbar-tools)
 #            and what packaging uses (dpkg-dev for the library dependencies of the .deb)
 #     bench  test, plus the X11 headers of the benchmark's probe tools and valgrind (callgrind)
 set -euo pipefail
@@ -14,7 +14,7 @@ add_group() {
         run)
             packages+=(
                 cmake g++ make
-                qt6-base-dev qt6-base-dev-tools libgl-dev nlohmann-json3-dev
+                qt6-base-dev qt6-base-dev-tools libgl-dev nlohmann-json3-dev libqrcodegencpp-dev
                 fonts-noto-cjk fonts-noto-core qt6-translations-l10n
                 adb fastboot
             ) ;;
@@ -22,7 +22,7 @@ add_group() {
             add_group run
             packages+=(
                 xvfb xauth xdotool x11-utils imagemagick
-                python3 desktop-file-utils dpkg-dev
+                python3 desktop-file-utils dpkg-dev zbar-tools
             ) ;;
         bench)
             add_group test

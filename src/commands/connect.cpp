@@ -140,6 +140,19 @@ void wifiandroid(const QString &serial)
     });
 }
 
+void qrpairandroid(const operations::qrpairing::Invitation &invitation, std::shared_ptr<std::atomic<bool>> stop,
+                   std::function<void(const QString &)> status)
+{
+    if (!myvariable::get_state_button())
+        return;
+    operation::startworker(QStringLiteral("qrpairandroid"), [invitation, stop, status = std::move(status)] {
+        NewConnection connection;
+        operations::qrpairing::pair(invitation, *stop, connection, [status](const QString &text) {
+            operations::connection::ongui([status, text] { status(text); });
+        });
+    });
+}
+
 void pairandroid(const QString &address, const QString &code, std::function<void(const QString &)> found)
 {
     if (!myvariable::get_state_button() || !operations::connection::pairinginput(address, code))

@@ -1,11 +1,14 @@
 #pragma once
 
 #include "adbcommands/devices.h"
+#include "operations/qrpairing.h"
 
 #include <QList>
 #include <QString>
 
+#include <atomic>
 #include <functional>
+#include <memory>
 
 // Connect, reconnect and disconnect a device over the network by its address (the connect panel), and the
 // helpers that bring a phone there without a terminal: the device list, the switch to Wi-Fi and pairing.
@@ -27,5 +30,10 @@ void wifiandroid(const QString &serial);
 // Pairing by code on a worker under the busy flag; when adb then finds the phone's connect address, `found`
 // gets it on the GUI thread.
 void pairandroid(const QString &address, const QString &code, std::function<void(const QString &)> found);
+
+// Pairing by QR code on a worker under the busy flag, until it has connected, failed, or `stop` turns true;
+// `status` gets the text of each step on the GUI thread.
+void qrpairandroid(const operations::qrpairing::Invitation &invitation, std::shared_ptr<std::atomic<bool>> stop,
+                   std::function<void(const QString &)> status);
 
 } // namespace tarvex::connect

@@ -6,6 +6,7 @@
 #include "newgui/panels.h"
 #include "operations/connection.h"
 #include "operations/texts.h"
+#include "platform/QrPicture.h"
 
 #include <QPalette>
 #include <QPointer>
@@ -96,6 +97,43 @@ void devicelistgui(QLineEdit *entry)
     refresh();
 }
 
+// Pairing by QR code: the phone scans the code; adb finds it, pairs and connects while the panel is open. 戻る
+// (whatever the busy flag says) and the panel's end stop the waiting and every command it runs.
+void qrpairinggui(QLineEdit *entry)
+{
+    if (!myvariable::get_state_button())
+        return;
+    auto *panel = new Panel(QStringLiteral("qrpanel"), false);
+    const operations::qrpairing::Invitation invitation = operations::qrpairing::invite();
+    auto *code = new QLabel(panel);
+    code->setObjectName(QStringLiteral("qrcode"));
+    code->setPixmap(platform::qrpicture(invitation.text(), 220));
+    code->setGeometry((panel->width() - code->pixmap().width()) / 2, 24, code->pixmap().width(),
+                      code->pixmap().height());
+    code->show();
+    const int below = code->geometry().bottom() + 16;
+    QLabel *help = create_blocklabel(panel, texts::qrhelp, look::labelfont(11), 30, 3, 0, below);
+    help->setWordWrap(true);
+    help->setGeometry(10, below, panel->width() - 20, help->height());
+    help->setObjectName(QStringLiteral("qrhelp"));
+    QLabel *status = create_blocklabel(panel, QString(), look::labelfont(11), 30, 1, 0, help->geometry().bottom() + 8);
+    status->setGeometry(10, status->y(), panel->width() - 20, status->height());
+    status->setObjectName(QStringLiteral("qrstatus"));
+    auto stop = std::make_shared<std::atomic<bool>>(false);
+    QObject::connect(panel, &QObject::destroyed, [stop] { *stop = true; });
+    const auto back = [stop, frame = QPointer<Panel>(panel)] {
+        *stop = true;
+        if (frame)
+            frame->destroyframe();
+    };
+    addbuttons(panel, {{"destroyframe", QStringLiteral("戻る"), QStringLiteral("#0055ff"), 456, back}});
+    Q_UNUSED(entry);
+    connect::qrpairandroid(invitation, stop, [status = QPointer<QLabel>(status)](const QString &text) {
+        if (status)
+            status->setText(text);
+    });
+}
+
 // Pairing by the six-digit code the phone shows under "ワイヤレスデバッグ"; the phone's connect address, when adb
 // finds it, goes into the connect panel's address entry.
 void pairinggui(QLineEdit *entry)
@@ -117,6 +155,8 @@ void pairinggui(QLineEdit *entry)
     };
     addbuttons(panel, {
                           {"pairandroid", texts::pairing, QStringLiteral("#ffcc66"), 82, pair},
+                          {"qrpairinggui", texts::qrcode, QStringLiteral("#ff009b"), 119,
+                           [entry] { qrpairinggui(entry); }},
                           {"destroyframe", QStringLiteral("戻る"), QStringLiteral("#0055ff"), 156, backaction(panel)},
                       });
 }

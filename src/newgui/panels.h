@@ -11,6 +11,7 @@ void connectgui();
 // Opened from the connect panel, over it; `entry` is its address entry, which they fill.
 void devicelistgui(QLineEdit *entry);
 void pairinggui(QLineEdit *entry);
+void qrpairinggui(QLineEdit *entry);
 void featuregui();
 void uninstallappgui();
 void powergui();

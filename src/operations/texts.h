@@ -67,6 +67,16 @@ inline const QString pairfailed = QStringLiteral("ペアリングできません
 inline const QString pairfailedlog = QStringLiteral("{address}とペアリング失敗");
 inline const QString pairunsupported = QStringLiteral("ペアリングにはPlatform-Tools 30以降のadbが必要です。");
 
+inline const QString qrhelp =
+    QStringLiteral("端末の「ワイヤレスデバッグ」→「QRコードでデバイスをペア設定」で読み取ってください");
+inline const QString qrwaiting = QStringLiteral("端末の読み取りを待っています");
+inline const QString qrpairing = QStringLiteral("ペアリング中");
+inline const QString qrlooking = QStringLiteral("接続先を探しています");
+inline const QString qrconnecting = QStringLiteral("接続中");
+inline const QString nomdns = QStringLiteral("adbのmDNSが使えないため、QRコードでペアリングできません。");
+inline const QString qrtimeout =
+    QStringLiteral("時間内にペアリングできませんでした。もう一度QRコードを表示してやり直してください。");
+
 // The status line's idle text (classic).
 inline const QString idle = QStringLiteral("待機中");
 
