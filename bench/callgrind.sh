@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
-# Instructions from exec to the first painted frame, counted by callgrind (repeatable, unlike times):
-# the one-label window (minimal --text) as the reference, and both front-ends of Tarvex. Each program
+# Instructions from exec to the first painted frame, counted by callgrind (repeatable, unlike times): the
+# one-label window (minimal --text), the same label in Noto Sans CJK JP alone with font merging off (cjklabel,
+# the reference: the floor for a window that shows Japanese), and both front-ends of Tarvex. Each program
 # runs under valgrind until its first QWidgetRepaintManager::flush() has returned (callgrind dumps the
 # counts there) and is then ended. Runs inside xvfb-run (see run.sh); prints one JSON line per program.
 # Usage: callgrind.sh ROOT WORKDIR   (WORKDIR holds bin/ with the fake adb and fastboot)
+# TARVEX_BENCH_PROGRAM names another tarvex to count (default: the Release build of build/bench).
 set -euo pipefail
 root="$1"; work="$2"
 minimal="$root/build/bench-tools/minimal"
-tarvex="$root/build/bench/src/tarvex"
+cjklabel="$root/build/bench-tools/cjklabel"
+tarvex="${TARVEX_BENCH_PROGRAM:-$root/build/bench/src/tarvex}"
 out="$(mktemp -d)"
 trap 'rm -rf "$out"' EXIT
 
@@ -38,5 +41,6 @@ done
 settings true >"$work/cg-new/config.json"
 settings false >"$work/cg-classic/config.json"
 (cd "$work/cg-new" && first_frame minimal_text "$minimal" --text)
+(cd "$work/cg-new" && first_frame cjklabel "$cjklabel")
 (cd "$work/cg-new" && PATH="$work/bin:$PATH" first_frame tarvex "$tarvex")
 (cd "$work/cg-classic" && PATH="$work/bin:$PATH" first_frame tarvex_classic "$tarvex")

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs a Windows program under Wine the way the Wine suites need it: a private prefix in the build folder
-# (made once), no Wine debug output, and a Japanese locale so the ANSI code page is 932.
+# (made once) with Japanese faces in its Fonts folder, no Wine debug output, and a Japanese locale so the ANSI
+# code page is 932.
 #   scripts/wine-run.sh <program.exe> [arguments...]
 # WINEPREFIX, when set, names another prefix. Wine ignores the Unix PATH: WINEPATH prepends to the Windows one.
 set -euo pipefail
@@ -24,4 +25,20 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
         fi
     ) 9>"$WINEPREFIX.lock"
 fi
+# A Japanese Windows has Japanese faces in its Fonts folder; Debian's Wine brings none of its own. The prefix gets
+# Noto Sans and Serif CJK (gothic and mincho) and Noto Sans, which the new front-end's labels ask for. Qt's
+# offscreen platform, which the suites use, reads its fonts from that folder too (WINEQT_X arrives as QT_X).
+fonts="$WINEPREFIX/drive_c/windows/Fonts"
+for font in NotoSansCJK-Regular.ttc NotoSansCJK-Bold.ttc NotoSerifCJK-Regular.ttc NotoSerifCJK-Bold.ttc \
+            NotoSans-Regular.ttf NotoSans-Bold.ttf; do
+    [ -f "$fonts/$font" ] && continue
+    for folder in /usr/share/fonts/opentype/noto /usr/share/fonts/truetype/noto; do
+        if [ -f "$folder/$font" ]; then
+            mkdir -p "$fonts"
+            cp "$folder/$font" "$fonts/$font.part" && mv "$fonts/$font.part" "$fonts/$font"
+            break
+        fi
+    done
+done
+export WINEQT_QPA_FONTDIR="${WINEQT_QPA_FONTDIR:-C:/windows/Fonts}"
 exec "$wine" "$@"

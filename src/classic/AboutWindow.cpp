@@ -28,10 +28,9 @@ void build(SecondaryWindow &about)
     name->setFont(widgets::titlefont(QStringLiteral("MS ゴシック"), false));
     layout->addWidget(name, 0, Qt::AlignHCenter);
 
-    auto *description =
-        new QLabel(QStringLiteral("このツールはadbやfastbootをGUIを用いて簡単に操作するために作成されました。") +
-                       QLatin1Char('\n') + QStringLiteral("もし、バグなどあればDeveloperまでご連絡ください。"),
-                   &about);
+    QLabel *description = widgets::label(
+        &about, QStringLiteral("このツールはadbやfastbootをGUIを用いて簡単に操作するために作成されました。") +
+                    QLatin1Char('\n') + QStringLiteral("もし、バグなどあればDeveloperまでご連絡ください。"));
     description->setObjectName(QStringLiteral("description_label"));
     description->setStyleSheet(QStringLiteral("QLabel { border: 1px solid #7a7a7a; padding: 1px; }"));
     description->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);

@@ -13,6 +13,8 @@ namespace tarvex::classic {
 HistoryPanel::HistoryPanel(QWidget *parent) : QTextEdit(parent)
 {
     setObjectName(QStringLiteral("logs_text"));
+    // The face alone until an entry holds a glyph it lacks (appendentry).
+    setFont(widgets::defaultfont());
     setReadOnly(true);
     setAcceptRichText(false);
     setLineWrapMode(QTextEdit::WidgetWidth);

@@ -17,6 +17,7 @@ QPointer<MainWindow> open;
 MainWindow::MainWindow()
 {
     setObjectName(QStringLiteral("classicmain"));
+    widgets::resetfacesize();
     widgets::usedefaultfont(this);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

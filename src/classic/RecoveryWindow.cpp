@@ -40,6 +40,7 @@ void build(SecondaryWindow &recovery)
     layout->setContentsMargins(2, 0, 2, 0);
     layout->setSpacing(0);
     QLabel *title = widgets::titlelabel(&recovery, QStringLiteral("カスタムリカバリのインストール"));
+    title->setObjectName(QStringLiteral("title_label"));
     title->setFont(widgets::titlefont(QStringLiteral("ＭＳ 明朝"), true));
     layout->addWidget(title);
     layout->addStretch();

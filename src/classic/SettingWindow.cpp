@@ -48,6 +48,7 @@ void build(SecondaryWindow &settings)
     layout->setContentsMargins(2, 0, 2, 3);
     layout->setSpacing(0);
     QLabel *title = widgets::titlelabel(&settings, QStringLiteral("設定"));
+    title->setObjectName(QStringLiteral("title_label"));
     title->setFont(widgets::titlefont(QStringLiteral("MS ゴシック"), false));
     const int glyphs = title->fontMetrics().tightBoundingRect(title->text()).height();
     title->setMinimumHeight(glyphs + 2 * 3); // the grooved border and a pixel of air above and below

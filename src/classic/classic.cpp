@@ -7,6 +7,7 @@
 #include "classic/presence.h"
 #include "classic/report.h"
 #include "classic/state.h"
+#include "classic/widgets.h"
 #include "adbcommands/adbcommands.h"
 #include "myfunction/config.h"
 #include "myfunction/devicecheck.h"
@@ -29,6 +30,10 @@ namespace {
 // sees the window before it is shown, so it is made once adb has been found.
 std::unique_ptr<MainWindow> createwindow(const QSize &screen)
 {
+    // The toolkit's own default font is an alias that starts a font-fallback search wherever it is used: while
+    // the windows are built (a history panel lays out its empty text in the application's font as it is made)
+    // it is the face alone, and the face with merging once they are built.
+    QApplication::setFont(widgets::defaultfont());
     auto window = std::make_unique<MainWindow>();
     resetstate();
     window->setWindowTitle(myvariable::appname);
@@ -71,6 +76,8 @@ void startup(const QSize &screen, Started started)
                             if (myfunction::settingtrue(getconfigjson(), "discord-rpc"))
                                 discordrpc();
                             placeversion(*window);
+                            // Boxes and file dialogs show names the user chose, which may be of any script.
+                            QApplication::setFont(widgets::entryfont());
                             window->show();
                             started(std::move(window));
                         });

@@ -9,6 +9,7 @@
 #include "classic/widgets.h"
 #include "myvariable/myvariable.h"
 #include "operations/texts.h"
+#include "platform/fonts.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -95,7 +96,12 @@ QLineEdit *buildaddress(QWidget *group)
 {
     auto *entry = new QLineEdit(group);
     entry->setObjectName(QStringLiteral("address_text"));
-    entry->setFont(widgets::entryfont());
+    entry->setFont(widgets::defaultfont());
+    // What the user types may be of any script: once it holds a glyph the face lacks, other faces lend it.
+    QObject::connect(entry, &QLineEdit::textChanged, entry, [entry](const QString &text) {
+        if (platform::fonts::lacksGlyphs(entry->font(), text))
+            entry->setFont(widgets::entryfont());
+    });
     entry->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid #7a7a7a; background: white; }"));
     entry->setFixedWidth(widgets::charwidth(entry, 20) + 6);
     return entry;
@@ -130,9 +136,8 @@ void addbuttons(MainWindow &window, const std::vector<QFrame *> &built, QHBoxLay
     }
 }
 
-} // namespace
-
-void buildgroups(MainWindow &window)
+// The frame with the five groups and their widgets, at the face's size now.
+QFrame *buildframe(MainWindow &window)
 {
     auto *frame = new QFrame(window.client());
     frame->setObjectName(QStringLiteral("frame"));
@@ -142,10 +147,8 @@ void buildgroups(MainWindow &window)
     for (const GroupRow &row : groups)
         layouts.push_back(buildgroup(frame, row, built));
 
-    auto *iplabel = new QLabel(QStringLiteral("IP Address"), built[Connection]);
-    layouts[Connection]->addWidget(iplabel, 0, Qt::AlignHCenter);
-
-    window.status_label = buildstatusline(window.client());
+    layouts[Connection]->addWidget(widgets::label(built[Connection], QStringLiteral("IP Address")), 0,
+                                   Qt::AlignHCenter);
 
     window.logs_text = new HistoryPanel(built[History]);
     layouts[History]->addWidget(window.logs_text, 0, Qt::AlignHCenter);
@@ -162,12 +165,52 @@ void buildgroups(MainWindow &window)
 
     for (QFrame *group : built)
         group->adjustSize();
+    return frame;
+}
+
+// Whether every group lies inside the area and on no other.
+bool groupsfit(const QList<QRect> &placed, const QSize &area)
+{
+    const QRect inside(QPoint(0, 0), area);
+    for (qsizetype i = 0; i < placed.size(); ++i) {
+        if (!inside.contains(placed[i]))
+            return false;
+        for (qsizetype j = i + 1; j < placed.size(); ++j)
+            if (placed[i].intersects(placed[j]))
+                return false;
+    }
+    return true;
+}
+
+// Where the five groups lie in the frame.
+QList<QRect> groupgeometries(const QWidget *frame)
+{
+    QList<QRect> geometries;
+    for (const GroupRow &row : groups)
+        if (const auto *group = frame->findChild<QFrame *>(row.name, Qt::FindDirectChildrenOnly))
+            geometries << group->geometry();
+    return geometries;
+}
+
+} // namespace
+
+void buildgroups(MainWindow &window)
+{
+    // Group widths are counted in characters of the face: where a wide face would push a group past the window's
+    // edge or onto another group, the groups are built again a size smaller, until they fit.
+    QFrame *frame = buildframe(window);
+    while (!groupsfit(groupgeometries(frame), window.client()->size()) && widgets::shrinkface()) {
+        delete frame;
+        frame = buildframe(window);
+    }
+    window.setFont(widgets::defaultfont());
+    window.status_label = buildstatusline(window.client());
     window.status_label->raise();
 }
 
 void placeversion(MainWindow &window)
 {
-    auto *version = new QLabel(QStringLiteral("v") + myvariable::appversiontext(), window.client());
+    QLabel *version = widgets::label(window.client(), QStringLiteral("v") + myvariable::appversiontext());
     version->setObjectName(QStringLiteral("version_label"));
     version->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     version->adjustSize();

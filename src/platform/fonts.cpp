@@ -9,8 +9,7 @@
 
 namespace tarvex::platform::fonts {
 
-FontChoice choose(const QStringList &requested, const FamilyTest &installed, const FamilyTest &covers,
-                  bool usertext)
+FontChoice choose(const QStringList &requested, const FamilyTest &installed, const FamilyTest &covers, bool usertext)
 {
     const auto first = std::find_if(requested.cbegin(), requested.cend(), installed);
     if (first == requested.cend())
@@ -28,6 +27,44 @@ QFont apply(QFont font, const FontChoice &choice)
     font.setFamilies(choice.families);
     font.setStyleStrategy(choice.merging ? QFont::PreferDefault : QFont::NoFontMerging);
     return font;
+}
+
+namespace {
+
+bool serifname(const QString &family)
+{
+    const QString name = family.toLower();
+    return (name.contains(QLatin1String("serif")) && !name.contains(QLatin1String("sans"))) ||
+           name.contains(QLatin1String("mincho")) || name.contains(QLatin1String("ming")) ||
+           name.contains(QLatin1String("song")) || name.contains(QStringLiteral("明朝"));
+}
+
+bool japanname(const QString &family)
+{
+    return family.contains(QLatin1String("JP")) || family.contains(QLatin1String("Japan"), Qt::CaseInsensitive);
+}
+
+} // namespace
+
+QString japaneseface(const QStringList &preferred, const FamilyTest &installed,
+                     const std::function<QStringList()> &japanese)
+{
+    const auto first = std::find_if(preferred.cbegin(), preferred.cend(), installed);
+    if (first != preferred.cend())
+        return *first;
+    const QStringList listed = japanese();
+    QStringList candidates;
+    std::copy_if(listed.cbegin(), listed.cend(), std::back_inserter(candidates),
+                 [](const QString &family) { return !family.startsWith(QLatin1Char('@')) && !serifname(family); });
+    std::stable_partition(candidates.begin(), candidates.end(), japanname);
+    return candidates.isEmpty() ? QString() : candidates.first();
+}
+
+QStringList japanesefamilies()
+{
+    QStringList families = QFontDatabase::families(QFontDatabase::Japanese);
+    families.removeIf([](const QString &family) { return !writesJapanese(family); });
+    return families;
 }
 
 bool installed(const QString &family)

@@ -32,11 +32,20 @@ struct FontChoice
 //   widget shows text of the user's (`usertext`: an entry, a list of what the user typed), which may be
 //   of any script;
 // - otherwise: the installed ones, in order, merging on.
-FontChoice choose(const QStringList &requested, const FamilyTest &installed, const FamilyTest &covers,
-                  bool usertext);
+FontChoice choose(const QStringList &requested, const FamilyTest &installed, const FamilyTest &covers, bool usertext);
 
 // `font` with the chosen families and, when merging is off, QFont::NoFontMerging.
 QFont apply(QFont font, const FontChoice &choice);
+
+// The face for a window's interface text: the first of `preferred` that is installed; else the first of
+// `japanese()` (the installed families that write Japanese, listed only when needed) that is neither serif by its name
+// nor a vertical variant ("@..."), families named for Japan first (a face of several CJK languages lists Japanese too,
+// with the Chinese or Korean forms of the shared ideographs); else an empty string.
+QString japaneseface(const QStringList &preferred, const FamilyTest &installed,
+                     const std::function<QStringList()> &japanese);
+
+// The installed families that write Japanese and Latin, as the font database lists them.
+QStringList japanesefamilies();
 
 // Whether the family is installed (QFontDatabase::hasFamily, which also knows aliases and localised names).
 bool installed(const QString &family);

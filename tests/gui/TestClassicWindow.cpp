@@ -272,14 +272,21 @@ private slots:
         QCOMPARE(session.history().last(), QStringLiteral("and another"));
     }
 
-    // What the user typed may be of any script: the IP entry and the history keep font merging, so its
-    // glyphs come from whichever installed face has them.
-    void userTextKeepsFontMerging()
+    // What the user typed may be of any script: the IP entry and the history draw in the face alone while it has
+    // every glyph, and take font merging once they hold one it lacks, so it comes from whichever face has it.
+    void userTextTakesFontMerging()
     {
         Session session;
         QVERIFY(session.start());
-        QVERIFY(!(session.address()->font().styleStrategy() & QFont::NoFontMerging));
+        QLineEdit *entry = session.address();
         auto *panel = session.find<QTextEdit>(QStringLiteral("logs_text"));
+        QVERIFY(entry->font().styleStrategy() & QFont::NoFontMerging);
+        QVERIFY(panel->font().styleStrategy() & QFont::NoFontMerging);
+        QTest::keyClicks(entry, QStringLiteral("192.168.0.5"));
+        QVERIFY(entry->font().styleStrategy() & QFont::NoFontMerging);
+        entry->insert(QStringLiteral("مرحبا")); // as pasted or typed with an input method
+        QVERIFY(!(entry->font().styleStrategy() & QFont::NoFontMerging));
+        QCOMPARE(entry->text(), QStringLiteral("192.168.0.5مرحبا"));
         tarvex::classic::addlog(QStringLiteral("مرحبا.example に接続しました"));
         QVERIFY(!(panel->font().styleStrategy() & QFont::NoFontMerging));
         QCOMPARE(session.history().last(), QStringLiteral("مرحبا.example に接続しました"));

@@ -3,6 +3,8 @@
 #include <QSet>
 #include <QTest>
 
+#include <algorithm>
+
 using namespace tarvex::platform;
 
 // Which families a widget asks for and whether merging stays on, as a function of which families are
@@ -68,6 +70,62 @@ private slots:
         // No family after an installed face that covers everything is looked up (a look-up may cost a search).
         if (installed.contains(choice.families.first()) && covering.contains(choice.families.first()))
             QCOMPARE(lookedup.last(), choice.families.first());
+    }
+
+    void japaneseface_data()
+    {
+        QTest::addColumn<QStringList>("preferred");
+        QTest::addColumn<QStringList>("installed");
+        QTest::addColumn<QStringList>("japanese");
+        QTest::addColumn<QString>("face");
+
+        const QStringList windows{QStringLiteral("Yu Gothic UI"), QStringLiteral("Meiryo UI"),
+                                  QStringLiteral("MS UI Gothic")};
+        const QStringList listed{QStringLiteral("@MS UI Gothic"),     QStringLiteral("MS Mincho"),
+                                 QStringLiteral("Noto Sans CJK HK"),  QStringLiteral("Noto Sans CJK JP"),
+                                 QStringLiteral("Noto Serif CJK JP"), QStringLiteral("ＭＳ 明朝")};
+
+        QTest::newRow("Windows 10: its UI face")
+            << windows << QStringList{QStringLiteral("Yu Gothic UI"), QStringLiteral("Meiryo UI")} << listed
+            << QStringLiteral("Yu Gothic UI");
+        QTest::newRow("older Windows: the first UI face it has")
+            << windows << QStringList{QStringLiteral("MS UI Gothic"), QStringLiteral("Noto Sans CJK JP")} << listed
+            << QStringLiteral("MS UI Gothic");
+        QTest::newRow("no UI face: a Japanese gothic face, not the Chinese forms nor a serif or vertical face")
+            << windows << QStringList{} << listed << QStringLiteral("Noto Sans CJK JP");
+        QTest::newRow("no face named for Japan: any other that is not serif")
+            << windows << QStringList{}
+            << QStringList{QStringLiteral("Noto Serif CJK SC"), QStringLiteral("Droid Sans Fallback"),
+                           QStringLiteral("Microsoft Sans Serif")}
+            << QStringLiteral("Droid Sans Fallback");
+        QTest::newRow("a sans face whose name says serif too is not serif")
+            << windows << QStringList{} << QStringList{QStringLiteral("Microsoft Sans Serif")}
+            << QStringLiteral("Microsoft Sans Serif");
+        QTest::newRow("serif and vertical faces only: none")
+            << windows << QStringList{}
+            << QStringList{QStringLiteral("@Yu Gothic UI"), QStringLiteral("MS Mincho"), QStringLiteral("ＭＳ 明朝"),
+                           QStringLiteral("Noto Serif CJK JP"), QStringLiteral("PMingLiU")}
+            << QString();
+    }
+
+    // The face of a window's interface text; the installed Japanese faces are listed only when no preferred
+    // face is installed (listing them reads every font's writing systems).
+    void japaneseface()
+    {
+        QFETCH(QStringList, preferred);
+        QFETCH(QStringList, installed);
+        QFETCH(QStringList, japanese);
+        QFETCH(QString, face);
+        int listings = 0;
+        const auto isinstalled = [&](const QString &family) { return installed.contains(family); };
+        const auto listing = [&] {
+            ++listings;
+            return japanese;
+        };
+        QCOMPARE(fonts::japaneseface(preferred, isinstalled, listing), face);
+        const bool preferredinstalled = std::any_of(preferred.cbegin(), preferred.cend(),
+                                                    [&](const QString &family) { return installed.contains(family); });
+        QCOMPARE(listings, preferredinstalled ? 0 : 1);
     }
 
     void applied_data()
