@@ -108,6 +108,7 @@ void qrpairinggui(QLineEdit *entry)
     auto *code = new QLabel(panel);
     code->setObjectName(QStringLiteral("qrcode"));
     code->setPixmap(platform::qrpicture(invitation.text(), 220));
+    code->setAccessibleDescription(invitation.text()); // what the code says, for screen readers
     code->setGeometry((panel->width() - code->pixmap().width()) / 2, 24, code->pixmap().width(),
                       code->pixmap().height());
     code->show();

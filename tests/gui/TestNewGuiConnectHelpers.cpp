@@ -5,6 +5,10 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -38,6 +42,37 @@ QList<newgui::AccentButton *> rows(int count)
     });
     return found;
 }
+const QStringList mdnscheck{QStringLiteral("mdns"), QStringLiteral("check")};
+const QStringList mdnsservices{QStringLiteral("mdns"), QStringLiteral("services")};
+
+// The QR panel opened from the main window, with adb's mDNS working.
+QLabel *openqr(Session &session)
+{
+    session.fakes.answer(adb, mdnscheck, 0, "mdns daemon version [Openscreen discovery 0.0.0]\n");
+    if (!open({QStringLiteral("connectgui"), QStringLiteral("pairinggui"), QStringLiteral("qrpairinggui")}))
+        return nullptr;
+    return child<QLabel>(panel(QStringLiteral("qrpanel")), QStringLiteral("qrcode"));
+}
+
+// What a phone's camera reads from the code as it is drawn (zbarimg of Debian's zbar-tools; the suites' own
+// search path holds only the fake tools).
+QString scan(QWidget *code)
+{
+    const QString zbar = QStandardPaths::findExecutable(QStringLiteral("zbarimg"), {QStringLiteral("/usr/bin")});
+    if (zbar.isEmpty())
+        return QStringLiteral("<zbarimg missing: scripts/setup.sh test installs zbar-tools>");
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("qr.png"));
+    if (!code->grab().save(file))
+        return QStringLiteral("<not saved>");
+    QProcess zbarimg;
+    zbarimg.start(zbar, {QStringLiteral("--raw"), QStringLiteral("-q"), file});
+    if (!zbarimg.waitForFinished(30000))
+        return QStringLiteral("<zbarimg did not end>");
+    return QString::fromUtf8(zbarimg.readAllStandardOutput()).trimmed();
+}
+
+const QRegularExpression invitation(QStringLiteral("^WIFI:T:ADB;S:(tarvex-[A-Za-z0-9]+);P:([A-Za-z0-9]+);;$"));
 } // namespace
 
 class TestNewGuiConnectHelpers : public QObject
@@ -186,6 +221,91 @@ private slots:
         QVERIFY(press(toppanel(), QStringLiteral("destroyframe")));
         QTRY_COMPARE(addressentry()->text(), QStringLiteral("192.168.0.5:41235"));
         VERIFY_DIALOGS_DONE(session.dialogs);
+    }
+
+    // Centred at the top, crisp black on white with its quiet zone, read by a phone as the invitation; a new
+    // name and password at each opening.
+    void qrCodeScans()
+    {
+        Session session;
+        session.fakes.answer(adb, mdnsservices, 0, "List of discovered mdns services\n");
+        session.start();
+        QLabel *code = openqr(session);
+        QVERIFY(code);
+        QVERIFY(code->width() >= 200);
+        QCOMPARE(code->x() + code->width() / 2, 150);
+        QVERIFY(code->geometry().bottom() < 300);
+        const QImage image = picture(code);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb pixel = image.pixel(x, y);
+                QVERIFY2(pixel == qRgb(0, 0, 0) || pixel == qRgb(255, 255, 255), "a grey pixel: blurred");
+            }
+        QCOMPARE(image.pixel(image.width() / 30, image.height() / 30), qRgb(255, 255, 255)); // quiet zone
+        QCOMPARE(child<QLabel>(toppanel(), QStringLiteral("qrhelp"))->text(),
+                 QStringLiteral("端末の「ワイヤレスデバッグ」→「QRコードでデバイスをペア設定」で読み取ってください"));
+        QTRY_COMPARE(child<QLabel>(toppanel(), QStringLiteral("qrstatus"))->text(),
+                     QStringLiteral("端末の読み取りを待っています"));
+        QVERIFY(invitation.match(code->accessibleDescription()).hasMatch());
+        const QString first = code->accessibleDescription();
+        QVERIFY(press(toppanel(), QStringLiteral("destroyframe")));
+        QTRY_COMPARE(platform::workers().running(), 0);
+        QVERIFY(press(toppanel(), QStringLiteral("qrpairinggui"))); // from the pairing panel, again
+        QLabel *again = child<QLabel>(panel(QStringLiteral("qrpanel")), QStringLiteral("qrcode"));
+        QVERIFY(again);
+        QVERIFY(again->accessibleDescription() != first);
+        QVERIFY(invitation.match(again->accessibleDescription()).captured(2) !=
+                invitation.match(first).captured(2));
+#ifdef Q_OS_WIN
+        QSKIP("zbarimg, which reads the code as a camera does, is a Debian program");
+#else
+        const QString read = scan(newgui::maingui()); // the whole window, as the phone sees it
+        QCOMPARE(read, again->accessibleDescription());
+        QVERIFY(read != first);
+#endif
+    }
+
+    // The phone scans the code: adb finds it, pairs and connects, with no key press; the device's commands then
+    // name it.
+    void qrPairsAndConnects()
+    {
+        Session session;
+        session.fakes.answer(adb, mdnsservices, 0, "List of discovered mdns services\n");
+        session.start();
+        QLabel *code = openqr(session);
+        QVERIFY(code);
+        const QRegularExpressionMatch read = invitation.match(code->accessibleDescription());
+        QVERIFY(read.hasMatch());
+        session.fakes.answer(adb, mdnsservices, 0,
+                             "List of discovered mdns services\n" + read.captured(1).toUtf8() +
+                                 "\t_adb-tls-pairing._tcp\t192.168.0.5:37123\n"
+                                 "adb-R58M20ABCDE-vWgJpq\t_adb-tls-connect._tcp\t192.168.0.5:41235\n");
+        session.fakes.answer(adb, {QStringLiteral("pair"), QStringLiteral("192.168.0.5:37123"), read.captured(2)}, 0,
+                             "Successfully paired to 192.168.0.5:37123 [guid=adb-R58M20ABCDE-vWgJpq]\n");
+        session.fakes.devicesListed({QStringLiteral("192.168.0.5:41235")});
+        session.dialogs.dismiss();
+        QTRY_VERIFY_WITH_TIMEOUT(myvariable::get_anbroidstatus(), 10000);
+        QTRY_VERIFY(myvariable::get_state_button());
+        QCOMPARE(session.dialogs.log(), QStringList{QStringLiteral("info:192.168.0.5:41235に接続しました")});
+        QCOMPARE(myvariable::get_connecting_ip(), std::optional<QString>(QStringLiteral("192.168.0.5:41235")));
+        QCOMPARE(myvariable::get_connecting_serial(), QStringLiteral("192.168.0.5:41235"));
+        VERIFY_DIALOGS_DONE(session.dialogs);
+    }
+
+    // 戻る ends the wait at once, also while an adb call hangs: the call is ended, the busy flag comes back.
+    void qrBackStopsTheWait()
+    {
+        Session session;
+        session.fakes.hold(adb, mdnsservices, QStringLiteral("services"));
+        session.start();
+        QVERIFY(openqr(session));
+        QTRY_VERIFY(session.fakes.isHeld(QStringLiteral("services")));
+        QVERIFY(!myvariable::get_state_button());
+        QVERIFY(press(toppanel(), QStringLiteral("destroyframe")));
+        QCOMPARE(toppanel()->objectName(), QStringLiteral("pairingpanel"));
+        QTRY_COMPARE(platform::workers().running(), 0); // the held call was ended, not released
+        QVERIFY(myvariable::get_state_button());
+        QVERIFY(session.dialogs.log().isEmpty());
     }
 };
 

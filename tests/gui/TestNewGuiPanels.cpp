@@ -54,6 +54,7 @@ private slots:
         row(devicelist, "devicelistpanel", "destroyframe", "button", QStringLiteral("戻る"), "#0055ff", 456);
         const QStringList pairing{QStringLiteral("connectgui"), QStringLiteral("pairinggui")};
         row(pairing, "pairingpanel", "pairandroid", "button", QStringLiteral("ペアリング"), "#ffcc66", 82);
+        row(pairing, "pairingpanel", "qrpairinggui", "button", QStringLiteral("QRコード"), "#ff009b", 119);
         row(pairing, "pairingpanel", "destroyframe", "button", QStringLiteral("戻る"), "#0055ff", 156);
         row({QStringLiteral("featuregui")}, "featurepanel", "installapp", "button",
             QStringLiteral("アプリのインストール"), "#ffcc66", 0);
