@@ -6,7 +6,9 @@
 #include "classic/report.h"
 #include "classic/state.h"
 #include "operations/connection.h"
+#include "operations/qrpairing.h"
 #include "operations/texts.h"
+#include "platform/QrPicture.h"
 #include "platform/Workers.h"
 
 #include <QGridLayout>
@@ -15,6 +17,9 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QVBoxLayout>
+
+#include <atomic>
+#include <memory>
 
 namespace tarvex::classic {
 
@@ -26,6 +31,8 @@ namespace {
 
 QPointer<SecondaryWindow> listwindow;
 QPointer<SecondaryWindow> pairingwindow;
+QPointer<SecondaryWindow> qrwindow;
+std::shared_ptr<std::atomic<bool>> qrstop; // the QR window's wait, ended with the window
 
 class ClassicConnection : public connection::Connection
 {
@@ -133,7 +140,29 @@ void buildpairing(SecondaryWindow &window)
         });
     };
     layout->addWidget(window.pressbutton(QStringLiteral("pair_button"), texts::pairing, pair), 0, Qt::AlignHCenter);
+    layout->addWidget(window.pressbutton(QStringLiteral("qrcode_button"), texts::qrcode, qrpairinggui), 0,
+                      Qt::AlignHCenter);
     layout->addStretch();
+}
+
+// The code centred at the top, what to do on the phone under it, and the wait's status line.
+QLabel *buildqr(SecondaryWindow &window, const operations::qrpairing::Invitation &invitation)
+{
+    auto *layout = new QVBoxLayout(&window);
+    auto *code = new QLabel(&window);
+    code->setObjectName(QStringLiteral("qrcode_label"));
+    code->setPixmap(platform::qrpicture(invitation.text(), 220));
+    code->setAccessibleDescription(invitation.text()); // what the code says, for screen readers
+    layout->addWidget(code, 0, Qt::AlignHCenter);
+    auto *help = new QLabel(texts::qrhelp, &window);
+    help->setObjectName(QStringLiteral("qrhelp_label"));
+    help->setWordWrap(true);
+    layout->addWidget(help);
+    auto *status = new QLabel(&window);
+    status->setObjectName(QStringLiteral("qrstatus_label"));
+    layout->addWidget(status);
+    layout->addStretch();
+    return status;
 }
 
 } // namespace
@@ -180,6 +209,38 @@ void pairinggui()
     buildpairing(*pairingwindow);
     pairingwindow->show();
     windowflags().pairing_gui_status = false;
+}
+
+void qrpairinggui()
+{
+    if (!windowflags().qrpairing_gui_status || !buttonenabled(Button::connect_button))
+        return;
+    const operations::qrpairing::Invitation invitation = operations::qrpairing::invite();
+    qrwindow = new SecondaryWindow(QStringLiteral("qrpairinggui"), texts::qrcode, {340, 420}, closeqrpairinggui);
+    QLabel *status = buildqr(*qrwindow, invitation);
+    qrwindow->show();
+    windowflags().qrpairing_gui_status = false;
+    qrstop = std::make_shared<std::atomic<bool>>(false);
+    runguarded(QStringLiteral("qrpairandroid"), [invitation, stop = qrstop, status = QPointer<QLabel>(status)] {
+        ClassicConnection reporter;
+        operations::qrpairing::pair(invitation, *stop, reporter, [status](const QString &text) {
+            connection::ongui([status, text] {
+                if (status)
+                    status->setText(text);
+            });
+        });
+    });
+}
+
+void closeqrpairinggui()
+{
+    if (qrstop)
+        *qrstop = true;
+    qrstop.reset();
+    if (qrwindow)
+        qrwindow->destroywindow();
+    qrwindow.clear();
+    windowflags().qrpairing_gui_status = true;
 }
 
 void closepairinggui()

@@ -16,4 +16,9 @@ void wifiandroid();
 void pairinggui();
 void closepairinggui();
 
+// Opens the QR code window (from the pairing window) unless it is open already or the connection buttons are
+// held: the phone scans the code, and the wait pairs and connects while it is open. Closing it ends the wait.
+void qrpairinggui();
+void closeqrpairinggui();
+
 } // namespace tarvex::classic

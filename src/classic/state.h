@@ -28,6 +28,7 @@ struct WindowFlags
     bool installrecovery_gui_status = true;
     bool devicelist_gui_status = true;
     bool pairing_gui_status = true;
+    bool qrpairing_gui_status = true;
 };
 WindowFlags &windowflags();
 

@@ -3,6 +3,7 @@
 #include "TestClassicSupport.h"
 
 #include <QListWidget>
+#include <QRegularExpression>
 
 using namespace classictest;
 
@@ -160,6 +161,64 @@ private slots:
         QTRY_COMPARE(session.address()->text(), QStringLiteral("192.168.0.5:41235"));
         QCOMPARE(session.newhistory(), QStringList{QStringLiteral("192.168.0.5:37123とペアリング成功")});
         VERIFY_DIALOGS_DONE(session.dialogs);
+    }
+
+    // The QR code window, opened from the pairing window: the phone scans it, adb pairs and connects; the
+    // connection ends as the classic connect does.
+    void qrPairsAndConnects()
+    {
+        Session session;
+        QVERIFY(session.start());
+        session.fakes.answer(adbprogram, {QStringLiteral("mdns"), QStringLiteral("check")}, 0,
+                             "mdns daemon version [Openscreen discovery 0.0.0]\n");
+        session.fakes.answer(adbprogram, {QStringLiteral("mdns"), QStringLiteral("services")}, 0,
+                             "List of discovered mdns services\n");
+        session.trigger(QStringLiteral("pairinggui_action"));
+        pressbutton(session.button(QStringLiteral("qrcode_button")));
+        auto *code = session.find<QLabel>(QStringLiteral("qrcode_label"));
+        QVERIFY(code);
+        QVERIFY(code->pixmap().width() >= 200);
+        QCOMPARE(session.find<QLabel>(QStringLiteral("qrhelp_label"))->text(),
+                 QStringLiteral("端末の「ワイヤレスデバッグ」→「QRコードでデバイスをペア設定」で読み取ってください"));
+        QTRY_COMPARE(session.find<QLabel>(QStringLiteral("qrstatus_label"))->text(),
+                     QStringLiteral("端末の読み取りを待っています"));
+        QVERIFY(!session.button(QStringLiteral("connect_button"))->isEnabled());
+        const QRegularExpressionMatch read =
+            QRegularExpression(QStringLiteral("^WIFI:T:ADB;S:(tarvex-[A-Za-z0-9]+);P:([A-Za-z0-9]+);;$"))
+                .match(code->accessibleDescription());
+        QVERIFY(read.hasMatch());
+        session.fakes.answer(adbprogram, {QStringLiteral("mdns"), QStringLiteral("services")}, 0,
+                             "List of discovered mdns services\n" + read.captured(1).toUtf8() +
+                                 "\t_adb-tls-pairing._tcp\t192.168.0.5:37123\n"
+                                 "adb-x\t_adb-tls-connect._tcp\t192.168.0.5:41235\n");
+        session.fakes.answer(adbprogram, {QStringLiteral("pair"), QStringLiteral("192.168.0.5:37123"), read.captured(2)},
+                             0, "Successfully paired to 192.168.0.5:37123 [guid=adb-x]\n");
+        session.fakes.devicesListed({QStringLiteral("192.168.0.5:41235")});
+        session.dialogs.dismiss();
+        QTRY_VERIFY_WITH_TIMEOUT(tarvex::classic::get_androidstatus(), 10000);
+        QVERIFY(session.idle());
+        QCOMPARE(session.dialogs.log(), QStringList{QStringLiteral("info:接続しました")});
+        QCOMPARE(session.newhistory(), (QStringList{QStringLiteral("192.168.0.5:37123とペアリング成功"),
+                                                    QStringLiteral("192.168.0.5:41235に接続しました")}));
+        QVERIFY(session.button(QStringLiteral("connect_button"))->isEnabled());
+    }
+
+    // Closing the QR window ends the wait at once, also while an adb call hangs.
+    void qrWindowCloseStops()
+    {
+        Session session;
+        QVERIFY(session.start());
+        session.fakes.answer(adbprogram, {QStringLiteral("mdns"), QStringLiteral("check")}, 0,
+                             "mdns daemon version [Openscreen discovery 0.0.0]\n");
+        session.fakes.hold(adbprogram, {QStringLiteral("mdns"), QStringLiteral("services")}, QStringLiteral("services"));
+        session.trigger(QStringLiteral("pairinggui_action"));
+        pressbutton(session.button(QStringLiteral("qrcode_button")));
+        QTRY_VERIFY(session.fakes.isHeld(QStringLiteral("services")));
+        session.window->findChild<QWidget *>(QStringLiteral("qrpairinggui"))->close();
+        QTRY_VERIFY(!session.find<QLabel>(QStringLiteral("qrcode_label")));
+        QTRY_COMPARE(tarvex::platform::workers().running(), 0); // the held call was ended, not released
+        QVERIFY(session.button(QStringLiteral("connect_button"))->isEnabled());
+        QVERIFY(session.dialogs.log().isEmpty());
     }
 };
 
