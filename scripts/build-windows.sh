@@ -132,6 +132,42 @@ build_qt() {
     rm -rf "$cache/work"
 }
 
+# The QR code library (Nayuki's qrcodegen, from Debian's source package qr-code-generator) cross-built once into
+# the build folder as a static library, so the zip needs no DLL for it.
+qrcodegen="$out/qrcodegen"
+
+# Prints the upstream tarball of Debian's qr-code-generator fetched into the folder, or nothing. Only that file is
+# needed (apt checks it against the source index); the Debian part may be missing on a mirror.
+fetch_qrcodegen_source() {
+    (cd "$1" && apt-get source --download-only qr-code-generator >&2) || true
+    ls "$1"/qr-code-generator_*.orig.tar.* 2>/dev/null | head -n 1
+}
+
+build_qrcodegen() {
+    [ -f "$qrcodegen/lib/libqrcodegencpp.a" ] && [ -f "$qrcodegen/include/qrcodegen/qrcodegen.hpp" ] && return 0
+    local work="$out/qrcodegen-src" source
+    rm -rf "$work"
+    mkdir -p "$work"
+    ensure_deb_src
+    # Stale source lists name files the archive no longer has: refresh them once and try again.
+    local tarball
+    tarball="$(fetch_qrcodegen_source "$work")"
+    if [ -z "$tarball" ]; then
+        as_root apt-get update
+        tarball="$(fetch_qrcodegen_source "$work")"
+    fi
+    [ -n "$tarball" ] || die "could not fetch Debian's qr-code-generator source"
+    tar -C "$work" -xf "$tarball"
+    source="$(find "$work" -path '*/cpp/qrcodegen.cpp' | head -n 1)"
+    [ -n "$source" ] || die "no cpp/qrcodegen.cpp in Debian's qr-code-generator source"
+    log "cross-building $source"
+    mkdir -p "$qrcodegen/lib" "$qrcodegen/include/qrcodegen"
+    "$triplet-g++-posix" -std=c++17 -O2 -c "$source" -o "$work/qrcodegen.o"
+    "$triplet-ar" rcs "$qrcodegen/lib/libqrcodegencpp.a" "$work/qrcodegen.o"
+    cp "$(dirname "$source")/qrcodegen.hpp" "$qrcodegen/include/qrcodegen/"
+    rm -rf "$work"
+}
+
 configure_build() {
     local qt="$1" tests="$2"
     # Only nlohmann/ from the machine's headers: /usr/include itself would shadow MinGW's C headers.
@@ -144,6 +180,7 @@ configure_build() {
         -DQT_HOST_PATH=/usr -DCMAKE_PREFIX_PATH="$qt" -DCMAKE_BUILD_TYPE=Release \
         -DTARVEX_WERROR=ON -DTARVEX_BUILD_TESTS="$tests" \
         -DTARVEX_NLOHMANN_INCLUDE_DIR="$out/nlohmann-include" \
+        -DQRCODEGEN_INCLUDE_DIR="$qrcodegen/include" -DQRCODEGEN_LIBRARY="$qrcodegen/lib/libqrcodegencpp.a" \
         -DCMAKE_CROSSCOMPILING_EMULATOR="$root/scripts/wine-suite.sh" -DTARVEX_X11_TESTS=OFF \
         "${launcher[@]}" >/dev/null
 }
@@ -202,6 +239,7 @@ main() {
     log "Qt for Windows: $qt"
     export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$root}"
     export CCACHE_DIR="${CCACHE_DIR:-$out/ccache}" # inside the clone unless the caller keeps one elsewhere
+    build_qrcodegen
     configure_build "$qt" "$tests"
     if [ "$tests" = ON ]; then
         cmake --build "$build" -j"$jobs"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Draws the classic main window and its settings, fastboot, recovery and about windows into docs/classic-*.png.
-# The program runs under Xvfb in an empty working directory, with stand-ins for adb and fastboot that answer
-# every command with success, so no device and no Android tools are needed.
+# Draws the classic main window, its settings, fastboot, recovery and about windows and the connection helpers'
+# windows into docs/classic-*.png. The program runs under Xvfb in an empty working directory, with stand-ins for
+# adb and fastboot that answer every command with success (adb lists two phones), so no device and no Android
+# tools are needed.
 #   scripts/screenshots-classic.sh [build directory]   (default: build/screenshots, configured and built here)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -12,10 +13,15 @@ cmake --build "$build" -j"$(nproc)" --target screenshots-classic >/dev/null
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/bin"
-for name in adb fastboot; do
-    printf '#!/bin/sh\nexit 0\n' >"$work/bin/$name"
-    chmod +x "$work/bin/$name"
-done
+printf '#!/bin/sh\nexit 0\n' >"$work/bin/fastboot"
+cat >"$work/bin/adb" <<'SH'
+#!/bin/sh
+if [ "$*" = "devices -l" ]; then
+    printf 'List of devices attached\nR58M20ABCDE            device usb:1-1 product:a52qxx model:SM_A525F device:a52q transport_id:1\n0123456789ABCDEF       unauthorized usb:1-2 transport_id:2\n\n'
+fi
+exit 0
+SH
+chmod +x "$work/bin/fastboot" "$work/bin/adb"
 # The classic front-end's settings, with the presence off (no Discord here).
 printf '{\n    "Settings": {\n        "update-bypass": false,\n        "save-log": false,\n        "discord-rpc": false,\n        "new-gui": false\n    },\n    "version": 2.7\n}' \
     >"$work/config.json"

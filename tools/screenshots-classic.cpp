@@ -1,4 +1,5 @@
-// Draws the classic main window and its four secondary windows into PNG files, for the documentation.
+// Draws the classic main window, its four secondary windows and the connection helpers' windows into PNG files,
+// for the documentation.
 // Run it through scripts/screenshots-classic.sh, which gives it stand-ins for adb and fastboot and a real
 // X server (Xvfb), so the windows are drawn with the fonts a user sees.
 #include "classic/AboutWindow.h"
@@ -6,6 +7,7 @@
 #include "classic/RecoveryWindow.h"
 #include "classic/SettingWindow.h"
 #include "classic/classic.h"
+#include "classic/connecthelpers.h"
 #include "classic/report.h"
 #include "platform/WidgetDialogs.h"
 #include "platform/Workers.h"
@@ -86,12 +88,21 @@ int main(int argc, char **argv)
                  {"installrecoverygui", "classic-recovery.png"},
                  {"aboutgui", "classic-about.png"}};
     bool ok = true;
-    for (const auto &shot : shots) {
-        QWidget *window = main->objectName() == QLatin1String(shot.name)
-                              ? main.get()
-                              : main->findChild<QWidget *>(QLatin1String(shot.name));
-        ok = save(window, out.filePath(QLatin1String(shot.file))) && ok;
-    }
+    const auto take = [&](const char *name, const char *file) {
+        QWidget *window =
+            main->objectName() == QLatin1String(name) ? main.get() : main->findChild<QWidget *>(QLatin1String(name));
+        ok = save(window, out.filePath(QLatin1String(file))) && ok;
+    };
+    for (const auto &shot : shots)
+        take(shot.name, shot.file);
+    // The connection helpers last: their waits hold the connection buttons of the main window.
+    tarvex::classic::devicelistgui();
+    tarvex::classic::pairinggui();
+    tarvex::classic::qrpairinggui();
+    settle();
+    take("devicelistgui", "classic-devicelist.png");
+    take("pairinggui", "classic-pairing.png");
+    take("qrpairinggui", "classic-qr.png");
     dialogs.setClosing(true);
     return ok ? 0 : 1;
 }

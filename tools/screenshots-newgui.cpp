@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QEnterEvent>
 #include <QTextStream>
+#include <QElapsedTimer>
 #include <QThread>
 
 using namespace tarvex;
@@ -27,8 +28,11 @@ struct Shot
 
 void settle()
 {
-    // A panel that lists devices asks adb on a worker and shows its answer once the worker reports back.
-    while (platform::workers().running() > 0) {
+    // A panel that lists devices asks adb on a worker and shows its answer once the worker reports back (the
+    // QR panel's wait goes on until the panel goes).
+    QElapsedTimer waited;
+    waited.start();
+    while (platform::workers().running() > 0 && waited.elapsed() < 3000) {
         QCoreApplication::processEvents();
         QThread::msleep(10);
     }
@@ -102,6 +106,8 @@ int main(int argc, char **argv)
         {"newgui-connect.png", {QStringLiteral("connectgui")}, nullptr},
         {"newgui-devicelist.png", {QStringLiteral("connectgui"), QStringLiteral("devicelistgui")}, nullptr},
         {"newgui-pairing.png", {QStringLiteral("connectgui"), QStringLiteral("pairinggui")}, nullptr},
+        {"newgui-qr.png", {QStringLiteral("connectgui"), QStringLiteral("pairinggui"), QStringLiteral("qrpairinggui")},
+         nullptr},
         {"newgui-feature.png", {QStringLiteral("featuregui")}, nullptr},
         {"newgui-uninstall.png", {QStringLiteral("featuregui"), QStringLiteral("uninstallappgui")}, nullptr},
         {"newgui-power.png", {QStringLiteral("powergui")}, nullptr},

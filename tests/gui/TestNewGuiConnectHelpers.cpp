@@ -54,6 +54,7 @@ QLabel *openqr(Session &session)
     return child<QLabel>(panel(QStringLiteral("qrpanel")), QStringLiteral("qrcode"));
 }
 
+#ifndef Q_OS_WIN
 // What a phone's camera reads from the code as it is drawn (zbarimg of Debian's zbar-tools; the suites' own
 // search path holds only the fake tools).
 QString scan(QWidget *code)
@@ -71,6 +72,7 @@ QString scan(QWidget *code)
         return QStringLiteral("<zbarimg did not end>");
     return QString::fromUtf8(zbarimg.readAllStandardOutput()).trimmed();
 }
+#endif
 
 const QRegularExpression invitation(QStringLiteral("^WIFI:T:ADB;S:(tarvex-[A-Za-z0-9]+);P:([A-Za-z0-9]+);;$"));
 } // namespace
