@@ -2,7 +2,8 @@
 # Installs, from Debian's packages and only when missing, what the named groups need. Safe to run again.
 #   scripts/setup.sh [group ...]    (default: run)
 #     run      build and run Tarvex: compiler, CMake, Qt 6, nlohmann-json, the Japanese fonts, Qt's own
-#              Japanese translations, and Debian's adb and fastboot
+#              Japanese translations, Debian's adb and fastboot, and their udev rules (a phone on USB is
+#              usable by the users of the group plugdev)
 #     package  run, plus what `cpack -G DEB` uses: dpkg-dev (dpkg-shlibdeps, the library dependencies of the
 #              .deb) and file (which CPack asks which files are programs)
 #     test     package, plus what the test suites use (Xvfb, xdotool, ImageMagick, Python, desktop-file-utils)
@@ -17,7 +18,7 @@ add_group() {
                 cmake g++ make
                 qt6-base-dev qt6-base-dev-tools libgl-dev nlohmann-json3-dev
                 fonts-noto-cjk fonts-noto-core qt6-translations-l10n
-                adb fastboot
+                adb fastboot android-sdk-platform-tools-common
             ) ;;
         package)
             add_group run
