@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Installs, from Debian's packages and only when missing, what the named groups need. Safe to run again.
 #   scripts/setup.sh [group ...]    (default: run)
-#     run    build and run Tarvex: compiler, CMake, Qt 6, nlohmann-json, qrcodegen, the Japanese fonts, Qt's own
-#            Japanese translations, and Debian's adb and fastboot
-#     test   run, plus what the test suites use (Xvfb, xdotool, ImageMagick, Python, desktop-file-utils, zbar-tools)
-#            and what packaging uses (dpkg-dev for the library dependencies of the .deb)
-#     bench  test, plus the X11 headers of the benchmark's probe tools and valgrind (callgrind)
+#     run      build and run Tarvex: compiler, CMake, Qt 6, nlohmann-json, qrcodegen, the Japanese fonts, Qt's own
+#              Japanese translations, Debian's adb and fastboot, and their udev rules (a phone on USB is
+#              usable by the users of the group plugdev)
+#     package  run, plus what `cpack -G DEB` uses: dpkg-dev (dpkg-shlibdeps, the library dependencies of the
+#              .deb) and file (which CPack asks which files are programs)
+#     test     package, plus what the test suites use (Xvfb, xdotool, ImageMagick, Python, desktop-file-utils,
+#              zbar-tools)
+#     bench    test, plus the X11 headers of the benchmark's probe tools and valgrind (callgrind)
 set -euo pipefail
 
 packages=()
@@ -16,19 +19,22 @@ add_group() {
                 cmake g++ make
                 qt6-base-dev qt6-base-dev-tools libgl-dev nlohmann-json3-dev libqrcodegencpp-dev
                 fonts-noto-cjk fonts-noto-core qt6-translations-l10n
-                adb fastboot
+                adb fastboot android-sdk-platform-tools-common
             ) ;;
-        test)
+        package)
             add_group run
+            packages+=(dpkg-dev file) ;;
+        test)
+            add_group package
             packages+=(
                 xvfb xauth xdotool x11-utils imagemagick
-                python3 desktop-file-utils dpkg-dev zbar-tools
+                python3 desktop-file-utils zbar-tools
             ) ;;
         bench)
             add_group test
             packages+=(libx11-dev libxtst-dev valgrind) ;;
         *)
-            echo "setup: unknown group \"$1\" (known: run, test, bench)" >&2
+            echo "setup: unknown group \"$1\" (known: run, package, test, bench)" >&2
             exit 2 ;;
     esac
 }

@@ -46,6 +46,10 @@ int run(int &argc, char **argv)
     std::optional<platform::GraphicalSession::Guard> noDisplay(std::in_place);
     QApplication app(argc, argv);
     noDisplay.reset();
+    // The program ends through its front-ends' exits alone, each of which quits. Left to Qt, a box dismissed
+    // while no other window is shown (the classic adb check's) would end the loop at once, before the worker
+    // that asked for it has gone on (and opened the download page).
+    QApplication::setQuitOnLastWindowClosed(false);
     platform::QtTranslations::install(app);
     platform::WidgetDialogs dialogs;
     platform::setDialogs(&dialogs);
