@@ -14,8 +14,15 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
+
+#ifndef Q_OS_WIN
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace tarvex::myfunction {
 
@@ -103,6 +110,63 @@ bool keepbackup(const QString &path, const QByteArray &bytes)
     return replacefile(path + QStringLiteral(".bak"), bytes);
 }
 
+// Far above any settings file (the program writes under 200 bytes); a file larger than this is no settings file.
+constexpr qint64 settingslimit = 1024 * 1024;
+
+// Opens `path` for reading without waiting: a FIFO would hold a plain open until a writer came. Only a regular
+// file is taken; anything else (a FIFO, a device, also behind a link) is left unread.
+bool openregular(QFile &file, const QString &path, QString &error)
+{
+#ifdef Q_OS_WIN
+    if (!QFileInfo(path).isFile()) {
+        error = QStringLiteral("not a regular file");
+        return false;
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = file.errorString();
+        return false;
+    }
+    return true;
+#else
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        error = qt_error_string(errno);
+        return false;
+    }
+    struct stat status = {};
+    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        error = QStringLiteral("not a regular file");
+        return false;
+    }
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        error = file.errorString();
+        return false;
+    }
+    return true;
+#endif
+}
+
+// The whole content of the settings file at `path`, read at most up to the bound; nothing when it cannot be
+// read (`error` says why).
+std::optional<QByteArray> readsettingsfile(const QString &path, QString &error)
+{
+    QFile file;
+    if (!openregular(file, path, error))
+        return std::nullopt;
+    const QByteArray raw = file.read(settingslimit + 1);
+    if (file.error() != QFileDevice::NoError) {
+        error = file.errorString();
+        return std::nullopt;
+    }
+    if (raw.size() > settingslimit) {
+        error = QStringLiteral("larger than %1 bytes").arg(settingslimit);
+        return std::nullopt;
+    }
+    return raw;
+}
+
 bool settingscomplete(const Json &record)
 {
     const auto settings = record.find("Settings");
@@ -167,27 +231,19 @@ ConfigRead loadconfigjson(const QString &path)
     read.status = ConfigRead::Status::Faulty;
     if (info.isDir())
         return read;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    const std::optional<QByteArray> raw = readsettingsfile(path, read.error);
+    if (!raw) {
         read.status = ConfigRead::Status::Unreadable;
-        read.error = file.errorString();
         return read;
     }
-    const QByteArray raw = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        read.status = ConfigRead::Status::Unreadable;
-        read.error = file.errorString();
-        return read;
-    }
-    file.close();
     read.bytes = raw;
     // The file as the program writes it is ASCII. Text that is valid UTF-8 (an editor's save) is read as
     // UTF-8 even where the system's encoding is another (a Japanese Windows: code page 932), so a save keeps
     // it; anything else is read in the system's encoding.
     QStringDecoder utf8(QStringDecoder::Utf8);
-    QString text = utf8.decode(raw);
+    QString text = utf8.decode(*raw);
     if (utf8.hasError())
-        text = QStringDecoder(QStringDecoder::System).decode(raw);
+        text = QStringDecoder(QStringDecoder::System).decode(*raw);
     read.record = platform::json::parse(text.toUtf8());
     if (read.record)
         read.status = ConfigRead::Status::Parsed;
