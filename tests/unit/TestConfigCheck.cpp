@@ -384,6 +384,41 @@ private slots:
         VERIFY_DIALOGS_DONE(dialogs);
     }
 
+    void backupPermissions_data()
+    {
+        QTest::addColumn<int>("original");   // the damaged file's permission bits
+        QTest::addColumn<bool>("olderCopy"); // a readable copy of an earlier start is there
+        QTest::newRow("0600") << 0600 << false;
+        QTest::newRow("0600, over an older 0644 copy") << 0600 << true;
+        QTest::newRow("0640") << 0640 << false;
+        QTest::newRow("0644") << 0644 << false;
+    }
+
+    // The copy of a damaged file is no more readable than the file was: it has the original's permission bits.
+    void backupPermissions()
+    {
+#ifdef Q_OS_WIN
+        QSKIP("Windows files carry no Unix permission bits");
+#else
+        QFETCH(int, original);
+        QFETCH(bool, olderCopy);
+        TempWorkdir dir;
+        ScriptedDialogs dialogs;
+        const QString path = dir.filePath(configName);
+        const QString backup = dir.filePath(backupName);
+        QVERIFY(writeBytes(path, "{damaged"));
+        QVERIFY(QFile::setPermissions(path, unixPermissions(original)));
+        if (olderCopy) {
+            QVERIFY(writeBytes(backup, "{older"));
+            QVERIFY(QFile::setPermissions(backup, unixPermissions(0644)));
+        }
+        QCOMPARE(runStartCheck(true), QStringList({faulty}));
+        QCOMPARE(readBytes(backup), QByteArray("{damaged"));
+        QCOMPARE(QString::number(unixBits(QFileInfo(backup).permissions()), 8), QString::number(original, 8));
+        VERIFY_DIALOGS_DONE(dialogs);
+#endif
+    }
+
     // Without its copy a damaged file is not replaced: the check says it could not write and leaves it whole.
     void noBackupNoReplacement()
     {

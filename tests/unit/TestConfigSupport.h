@@ -11,6 +11,7 @@
 #include <QMetaType>
 #include <QStringList>
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -98,6 +99,27 @@ inline QString makeSymLink(const QString &target, const QString &link)
         return QStringLiteral("cannot make a symbolic link here");
     return {};
 #endif
+}
+
+// Permission bits written as octal (0640) and back; the bits of "the current user" are left out.
+inline QFile::Permissions unixPermissions(int bits)
+{
+    const std::array<QFile::Permission, 9> flags{QFile::ExeOther, QFile::WriteOther, QFile::ReadOther,
+                                                 QFile::ExeGroup, QFile::WriteGroup, QFile::ReadGroup,
+                                                 QFile::ExeOwner, QFile::WriteOwner, QFile::ReadOwner};
+    QFile::Permissions permissions;
+    for (std::size_t i = 0; i < flags.size(); ++i)
+        if (bits & (1 << i))
+            permissions |= flags[i];
+    return permissions;
+}
+inline int unixBits(QFile::Permissions permissions)
+{
+    int bits = 0;
+    for (int i = 0; i < 9; ++i)
+        if (unixPermissions(1 << i) & permissions)
+            bits |= 1 << i;
+    return bits;
 }
 
 // What may stand at config.json besides a settings file: no regular file at all, or one far too big to be one.
