@@ -4,6 +4,7 @@
 #include "commands/operation.h"
 #include "myfunction/msgbox.h"
 #include "myvariable/myvariable.h"
+#include "operations/OperationRunner.h"
 #include "operations/texts.h"
 
 #include <QCoreApplication>
@@ -90,11 +91,13 @@ void disconnectandroid()
         myfunction::msgbox_showwarning(operations::texts::alreadydisconnected);
         return;
     }
-    ProcessRunner::run(adbcommands::disconnect());
-    myfunction::msgbox_showinfo(operations::texts::disconnected);
-    myvariable::add_log(QStringLiteral("切断成功"));
-    myvariable::set_androidstatus(false);
-    myvariable::set_connecting_ip(std::nullopt);
+    // The command waits on a worker behind the window's input guard; the rest follows once it has ended.
+    operations::disconnect([] {
+        myfunction::msgbox_showinfo(operations::texts::disconnected);
+        myvariable::add_log(QStringLiteral("切断成功"));
+        myvariable::set_androidstatus(false);
+        myvariable::set_connecting_ip(std::nullopt);
+    });
 }
 
 } // namespace tarvex::connect

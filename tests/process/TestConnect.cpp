@@ -204,7 +204,9 @@ private slots:
         VERIFY_DIALOGS_DONE(dialogs);
     }
 
-    void disconnectRunsOnTheCallingThread()
+    // "adb disconnect" waits on a worker; the handler goes on once it has ended: the box, then the entry and the
+    // state.
+    void disconnectWaitsOnAWorker()
     {
         FakeTools fakes;
         fakes.answer(adb, {QStringLiteral("disconnect")}, 1); // the exit status is never looked at
@@ -214,6 +216,7 @@ private slots:
         myvariable::set_connecting_ip(QStringLiteral("10.0.0.1"));
 
         connect::disconnectandroid();
+        QVERIFY(unguarded());
 
         QCOMPARE(fakes.calls(), QList<Call>({adbCall({QStringLiteral("disconnect")})}));
         QCOMPARE(dialogs.log(), QStringList({QStringLiteral("info:切断しました")}));
