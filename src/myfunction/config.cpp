@@ -159,6 +159,7 @@ bool openregular(QFile &file, const QString &path, QString &error)
         error = QStringLiteral("not a regular file");
         return false;
     }
+    file.setFileName(path);
     if (!file.open(QIODevice::ReadOnly)) {
         error = file.errorString();
         return false;
