@@ -5,6 +5,7 @@ failures, refusals) reach the client's exit status."""
 
 import hashlib
 import os
+import re
 import sys
 import unittest
 from pathlib import Path
@@ -141,6 +142,37 @@ class AdbCliCheck(unittest.TestCase):
             self.assertEqual(result.returncode, 0, result.stderr)
             self.assertEqual(device.requests(), [("install", sha256(self.apk), True)])
             self.disconnect(device)
+            self.assertEqual(device.records("error"), [])
+
+    def test_wifi_switch_and_pairing(self):
+        """The Wi-Fi switch as the program runs it: the model in the list, the wlan0 route, "tcpip", then the
+        device on its Wi-Fi address as a second one that only `-s` reaches; adb 29 has no pairing."""
+        with StandIn(self.root, "wifi", wifi=True) as device:
+            self.connect(device)
+            self.assertRegex(self.adb("devices", "-l").stdout,
+                             rf"\n{re.escape(device.address)} +device product:standin model:standin ")
+            route = self.adb("-s", device.address, "shell", "ip", "route")
+            self.assertIn(f" dev wlan0 proto kernel scope link src {device.wifi_address}\n", route.stdout)
+            self.assertIn("Connection refused", self.adb("connect", device.wifi_serial).stdout)  # not yet
+            switch = self.adb("-s", device.address, "tcpip", "5555")
+            self.assertEqual((switch.returncode, switch.stdout), (0, "restarting in TCP mode port: 5555\n"))
+            self.assertIn(f"connected to {device.wifi_serial}", self.adb("connect", device.wifi_serial).stdout)
+            listed = self.adb("devices").stdout
+            self.assertIn(f"{device.address}\tdevice\n", listed)
+            self.assertIn(f"{device.wifi_serial}\tdevice\n", listed)
+            self.assertIn("more than one device", self.adb("shell", "input", "keyevent", "3").stderr)
+            self.assertEqual(self.adb("-s", device.wifi_serial, "shell", "input", "keyevent", "3").returncode, 0)
+            self.assertEqual(device.requests(located=True), [
+                (device.address, "shell", ("ip", "route"), 0),
+                (device.address, "tcpip", 5555),
+                (device.wifi_serial, "shell", ("input", "keyevent", "3"), 0),
+            ])
+            for args in (["pair", device.wifi_serial, "123456"], ["mdns", "check"], ["mdns", "services"]):
+                with self.subTest(args=args):
+                    result = self.adb(*args)
+                    self.assertEqual((result.returncode, result.stderr), (1, f"adb: unknown command {args[0]}\n"))
+            self.assertEqual(self.adb("disconnect").returncode, 0)
+            self.assertTrue(wait_until(lambda: len(device.records("tcp-close")) == 2, 10))
             self.assertEqual(device.records("error"), [])
 
 

@@ -4,8 +4,13 @@
 Listens on a loopback TCP port and speaks the device side of the adb transport, as the host's
 `adb connect 127.0.0.1:PORT` expects: the CNXN handshake without key authentication, streams
 (OPEN/OKAY/WRTE/CLSE), the shell protocol v2 (so exit statuses reach the host), the file-sync protocol
-for pushes (STAT, SEND/DATA/DONE, QUIT), the streamed package install ("exec:cmd package 'install' -S N")
-and the "reboot:" service.
+for pushes (STAT, SEND/DATA/DONE, QUIT), the streamed package install ("exec:cmd package 'install' -S N"),
+the "reboot:" service and "tcpip:PORT".
+
+With a Wi-Fi address (--wifi-address, a loopback one such as 127.0.0.2) the device is also on Wi-Fi: `ip route`
+answers a wlan0 route whose source is that address, and "tcpip:PORT" makes the device listen there as adbd
+does after `adb tcpip PORT`, a second way to the same device. The address and port are taken at start, so a
+connection there is refused until then, and a port that is taken ends the stand-in at once (status 3).
 
 Every request is written as one JSON line to the record file; the answers come from a scenario (a JSON
 file, see Scenario) and default to success. Standard library only.
@@ -14,6 +19,7 @@ file, see Scenario) and default to success. Standard library only.
 import argparse
 import contextlib
 import hashlib
+import itertools
 import json
 import os
 import re
@@ -28,8 +34,10 @@ VERSION_MIN = 0x01000000
 VERSION_SKIP_CHECKSUM = 0x01000001
 MAX_PAYLOAD = 256 * 1024
 HEADER = struct.Struct("<4sIIIII")
-BANNER = ("device::ro.product.name=standin;ro.product.model=standin;ro.product.device=standin;"
+MODEL = "standin"  # what `adb devices -l` shows as "model:"
+BANNER = (f"device::ro.product.name=standin;ro.product.model={MODEL};ro.product.device=standin;"
           "features=shell_v2,cmd,stat_v2")
+ADDRESS_TAKEN = 3  # the exit status when the Wi-Fi address cannot be taken
 
 # Shell protocol v2 packet ids.
 SHELL_STDIN, SHELL_STDOUT, SHELL_STDERR, SHELL_EXIT = 0, 1, 2, 3
@@ -65,14 +73,23 @@ class Scenario:
         {"kind": "shell", "match": r"^pm disable-user", "stdout": "Package new state: disabled-user\n"},
     ]
 
-    def __init__(self, path):
+    def __init__(self, path, wifi_address=None):
         rules = []
         if path:
             with open(path, encoding="utf-8") as file:
                 rules = json.load(file).get("rules", [])
-        self.rules = rules + self.DEFAULTS
+        self.rules = rules + self.DEFAULTS + self.routes(wifi_address)
         self._used = [0] * len(self.rules)
         self._lock = threading.Lock()
+
+    @staticmethod
+    def routes(wifi_address):
+        """`ip route` of a phone on mobile data and, with an address, on Wi-Fi too; without one the phone has no
+        wlan0 route."""
+        routes = "10.64.0.0/10 dev rmnet_data1 proto kernel scope link src 10.84.12.7\n"
+        if wifi_address:
+            routes += f"127.0.0.0/8 dev wlan0 proto kernel scope link src {wifi_address}\n"
+        return [{"kind": "shell", "match": r"^ip route$", "stdout": routes}]
 
     def answer(self, kind, text):
         with self._lock:
@@ -155,6 +172,7 @@ class Connection:
         self.device = device
         self.sock = sock
         self.number = number
+        self.local = "%s:%d" % sock.getsockname()[:2]  # the address the host reached the device at
         self.version = device.version
         self.max_payload = MAX_PAYLOAD
         self._send_lock = threading.Lock()
@@ -195,7 +213,7 @@ class Connection:
 
     def run(self):
         record = self.device.recorder.write
-        record(event="tcp-open", conn=self.number)
+        record(event="tcp-open", conn=self.number, at=self.local)
         try:
             while (message := self._message()) is not None:
                 self._dispatch(*message)
@@ -211,7 +229,7 @@ class Connection:
         if command == b"CNXN":
             self.version = min(arg0, self.device.version)
             self.max_payload = min(arg1, MAX_PAYLOAD)
-            self.device.recorder.write(event="cnxn", conn=self.number, version=arg0, maxdata=arg1,
+            self.device.recorder.write(event="cnxn", conn=self.number, at=self.local, version=arg0, maxdata=arg1,
                                        banner=data.rstrip(b"\0").decode("utf-8", "replace"))
             self.send(b"CNXN", self.version, self.max_payload, BANNER.encode() + b"\0")
         elif command == b"OPEN":
@@ -255,10 +273,11 @@ class Connection:
 class Device:
     """The services a stand-in device offers, and its small file system for pushes."""
 
-    def __init__(self, recorder, scenario, version=VERSION_SKIP_CHECKSUM):
+    def __init__(self, recorder, scenario, version=VERSION_SKIP_CHECKSUM, wifi=None):
         self.recorder = recorder
         self.scenario = scenario
         self.version = version
+        self.wifi = wifi  # the Wi-Fi listener, taken and waiting for "tcpip:"
         self.files = {}
         self.directories = {"/", "/sdcard", "/data/local/tmp"}
 
@@ -271,6 +290,8 @@ class Device:
             return self.sync
         if service.startswith("reboot:"):
             return self.reboot
+        if re.match(r"^tcpip:\d+$", service):
+            return self.tcpip
         return None
 
     def shell(self, stream, service):
@@ -278,7 +299,8 @@ class Device:
         argv = shell_split(command)
         answer = self.scenario.answer("shell", command)
         status = int(answer.get("exit", 0))
-        self.recorder.write(event="shell", service=service, command=command, argv=argv, exit=status)
+        self.recorder.write(event="shell", service=service, command=command, argv=argv, exit=status,
+                            at=stream.connection.local)
         stdout, stderr = answer.get("stdout", "").encode(), answer.get("stderr", "").encode()
         if "v2" not in options.split(",")[1:]:
             stream.write(stdout + stderr)
@@ -294,16 +316,27 @@ class Device:
         size = install_size(argv)
         if size is None:
             answer = self.scenario.answer("exec", command)
-            self.recorder.write(event="exec", service=service, command=command, argv=argv)
+            self.recorder.write(event="exec", service=service, command=command, argv=argv, at=stream.connection.local)
         else:
             data = stream.read_exact(size) or b""
             answer = self.scenario.answer("install", command)
             self.recorder.write(event="install", service=service, command=command, argv=argv, size=len(data),
-                                sha256=hashlib.sha256(data).hexdigest(), complete=len(data) == size)
+                                sha256=hashlib.sha256(data).hexdigest(), complete=len(data) == size,
+                                at=stream.connection.local)
         stream.write((answer.get("stdout", "") + answer.get("stderr", "")).encode())
 
     def reboot(self, stream, service):
-        self.recorder.write(event="reboot", service=service, target=service[len("reboot:"):])
+        self.recorder.write(event="reboot", service=service, target=service[len("reboot:"):],
+                            at=stream.connection.local)
+
+    def tcpip(self, stream, service):
+        """adbd's answer, after which the device listens on its Wi-Fi address at that port (already there when
+        the answer arrives; adbd restarts first, which the host's retries of `adb connect` cover)."""
+        port = int(service[len("tcpip:"):])
+        listening = self.wifi.listen(port) if self.wifi else None
+        self.recorder.write(event="tcpip", service=service, port=port, listening=listening,
+                            at=stream.connection.local)
+        stream.write(f"restarting in TCP mode port: {port}\n".encode())
 
     def sync(self, stream, service):
         # This adb asks STAT (not STA2/LST2, even with stat_v2 offered) before a push, then SEND; any other
@@ -347,7 +380,7 @@ class Device:
         failure = self.scenario.answer("push", path).get("fail")
         self.recorder.write(event="push", path=path, mode=mode, size=len(data), mtime=mtime,
                             sha256=hashlib.sha256(data).hexdigest(), complete=mtime is not None,
-                            failed=failure is not None)
+                            failed=failure is not None, at=stream.connection.local)
         if failure is None:
             self.files[path] = len(data)
             stream.write(b"OKAY" + bytes(4))
@@ -365,9 +398,60 @@ def install_size(argv):
     return int(argv[index + 1]) if index + 1 < len(argv) and argv[index + 1].isdigit() else None
 
 
+class Listeners:
+    """Accepts the host's connections on each address the device listens on; all lead to the same device."""
+
+    def __init__(self):
+        self.device = None
+        self._numbers = itertools.count(1)
+
+    def accept(self, listener):
+        while True:
+            sock, _ = listener.accept()
+            connection = Connection(self.device, sock, next(self._numbers))
+            threading.Thread(target=connection.run, daemon=True).start()
+
+    def start(self, listener):
+        threading.Thread(target=self.accept, args=(listener,), daemon=True).start()
+
+
+class WifiListener:
+    """The device's Wi-Fi address and port, taken at start (without SO_REUSEADDR, so that no other socket holds
+    them) and listened on from "tcpip:" on."""
+
+    def __init__(self, listeners, address, port):
+        self.listeners = listeners
+        self.address = address
+        self.port = port
+        self.sock = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+        self.sock.bind((address, port))
+        self.listening = False
+        self._lock = threading.Lock()
+
+    def listen(self, port):
+        """The address listened on, or None when the port asked for is not the one taken."""
+        if port != self.port:
+            return None
+        with self._lock:
+            if not self.listening:
+                self.sock.listen()
+                self.listening = True
+                self.listeners.start(self.sock)
+        return f"{self.address}:{self.port}"
+
+
 def serve(args):
     version = VERSION_MIN if args.checksums else VERSION_SKIP_CHECKSUM
-    device = Device(Recorder(args.record), Scenario(args.scenario), version)
+    listeners = Listeners()
+    wifi = None
+    if args.wifi_address:
+        try:
+            wifi = WifiListener(listeners, args.wifi_address, args.wifi_port)
+        except OSError as error:
+            print(f"adbdevice: cannot take the Wi-Fi address {args.wifi_address}:{args.wifi_port}: {error}",
+                  file=sys.stderr, flush=True)
+            sys.exit(ADDRESS_TAKEN)
+    listeners.device = Device(Recorder(args.record), Scenario(args.scenario, args.wifi_address), version, wifi)
     listener = socket.create_server(("127.0.0.1", args.port))
     port = listener.getsockname()[1]
     if args.port_file:
@@ -375,12 +459,7 @@ def serve(args):
             file.write(f"{port}\n")
         os.replace(args.port_file + ".tmp", args.port_file)
     print(f"adbdevice: listening on 127.0.0.1:{port}", flush=True)
-    number = 0
-    while True:
-        sock, _ = listener.accept()
-        number += 1
-        connection = Connection(device, sock, number)
-        threading.Thread(target=connection.run, daemon=True).start()
+    listeners.accept(listener)
 
 
 def main():
@@ -389,6 +468,8 @@ def main():
     parser.add_argument("--port-file", help="write the port listened on to this file once listening")
     parser.add_argument("--record", required=True, help="append one JSON line per request to this file")
     parser.add_argument("--scenario", help="JSON file of answers (see Scenario)")
+    parser.add_argument("--wifi-address", help="the device's Wi-Fi address (a loopback one, e.g. 127.0.0.2)")
+    parser.add_argument("--wifi-port", type=int, default=5555, help="the port that \"tcpip:\" opens there")
     parser.add_argument("--checksums", action="store_true",
                         help="offer the first protocol version, so that every message carries a checked checksum")
     args = parser.parse_args()

@@ -85,10 +85,18 @@ class AdbServer:
         self.stop()
 
 
-class StandIn:
-    """The device stand-in as a child process; `records()` reads what it has received so far."""
+# Where a stand-in on Wi-Fi listens after "tcpip:5555": loopback addresses, never a real interface; the first
+# whose port 5555 nothing holds (another run of these checks may hold one).
+WIFI_ADDRESSES = [f"127.0.0.{n}" for n in range(2, 10)]
+WIFI_PORT = 5555
+ADDRESS_TAKEN = 3  # adbdevice.py's exit status when its Wi-Fi address is taken
 
-    def __init__(self, root, name="device", scenario=None, checksums=False):
+
+class StandIn:
+    """The device stand-in as a child process; `records()` reads what it has received so far. With `wifi`, it
+    is also on Wi-Fi (see adbdevice.py) at `wifi_address`."""
+
+    def __init__(self, root, name="device", scenario=None, checksums=False, wifi=False):
         self.dir = Path(root) / name
         self.dir.mkdir(parents=True, exist_ok=True)
         self.record = self.dir / "record.jsonl"
@@ -101,19 +109,50 @@ class StandIn:
         if checksums:
             command.append("--checksums")
         self.command = command
+        self.wifi = wifi
+        self.wifi_address = None
         self.process = None
         self.port = None
 
     def start(self):
-        self.process = subprocess.Popen(self.command, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL)
-        if not wait_until(self.portfile.exists, 10):
+        if not self.wifi:
+            self._run(self.command)
+            return self
+        refusals = []
+        for address in WIFI_ADDRESSES:
+            if self._run(self.command + ["--wifi-address", address, "--wifi-port", str(WIFI_PORT)]):
+                self.wifi_address = address
+                return self
+            refusals.append(self.said())
+        raise RuntimeError(f"port {WIFI_PORT} is taken on every loopback address tried ({', '.join(WIFI_ADDRESSES)})"
+                           ": the device stand-in cannot be on Wi-Fi.\n" + "\n".join(refusals))
+
+    def _run(self, command):
+        """Starts the stand-in; false when it ended because its Wi-Fi address is taken."""
+        with open(self.dir / "stderr.log", "w", encoding="utf-8") as stderr:
+            self.process = subprocess.Popen(command, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                            stderr=stderr)
+        if not wait_until(lambda: self.portfile.exists() or self.process.poll() is not None, 10):
             raise RuntimeError("the device stand-in did not start listening")
+        if not self.portfile.exists():
+            if self.process.returncode == ADDRESS_TAKEN:
+                return False
+            raise RuntimeError(f"the device stand-in ended with status {self.process.returncode}: {self.said()}")
         self.port = int(self.portfile.read_text())
-        return self
+        return True
+
+    def said(self):
+        """What the stand-in wrote to its standard error."""
+        return (self.dir / "stderr.log").read_text(encoding="utf-8", errors="replace").strip()
 
     @property
     def address(self):
         return f"127.0.0.1:{self.port}"
+
+    @property
+    def wifi_serial(self):
+        """The serial of the device on Wi-Fi, once "tcpip:5555" has opened it and the host has connected."""
+        return f"{self.wifi_address}:{WIFI_PORT}"
 
     def stop(self):
         if self.process and self.process.poll() is None:
@@ -127,20 +166,25 @@ class StandIn:
         entries = [json.loads(line) for line in lines if line.strip()]
         return [entry for entry in entries if not events or entry["event"] in events]
 
-    def requests(self):
+    def requests(self, located=False):
         """What the device was asked to do, in order, in one comparable form per request: shell commands as
-        the device's shell splits them, installs and pushes by their bytes' hash, reboots by their target."""
+        the device's shell splits them, installs and pushes by their bytes' hash, reboots by their target,
+        "tcpip:" by its port. `located` puts the address the request came in at first (the USB stand-in
+        127.0.0.1:PORT or the Wi-Fi one)."""
         forms = []
-        for entry in self.records("shell", "install", "push", "reboot"):
+        for entry in self.records("shell", "install", "push", "reboot", "tcpip"):
             event = entry["event"]
             if event == "shell":
-                forms.append(("shell", tuple(entry["argv"] or ()), entry["exit"]))
+                form = ("shell", tuple(entry["argv"] or ()), entry["exit"])
             elif event == "install":
-                forms.append(("install", entry["sha256"], entry["complete"]))
+                form = ("install", entry["sha256"], entry["complete"])
             elif event == "push":
-                forms.append(("push", entry["path"], entry["sha256"], entry["complete"]))
+                form = ("push", entry["path"], entry["sha256"], entry["complete"])
+            elif event == "tcpip":
+                form = ("tcpip", entry["port"])
             else:
-                forms.append(("reboot", entry["target"]))
+                form = ("reboot", entry["target"])
+            forms.append((entry["at"],) + form if located else form)
         return forms
 
     def __enter__(self):

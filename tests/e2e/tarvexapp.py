@@ -21,13 +21,20 @@ class Step:
     after the click, `keys` pressed after it (menus). `dialogs` lists what must then open, in order: "box"
     (a message box, dismissed with Return), "ask" (a question, answered with Return: its default consents)
     or ("file", path) (the file dialog, given the path). `requests` are what the device must receive, in
-    the stand-in's comparable form, and `history` the entry the program must add."""
+    the stand-in's comparable form, and `history` the entry the program must add.
+    `window` is the title of the window the target lies in (the main window when none); `double` clicks twice,
+    `drawn` waits until the target's row shows something (a list filled by a worker) before clicking, and
+    `close` sends the window a close request instead of a click."""
     target: str
     text: str = None
     keys: tuple = ()
     dialogs: tuple = ()
     requests: tuple = ()
     history: str = None
+    window: str = None
+    double: bool = False
+    drawn: bool = False
+    close: bool = False
 
 
 @dataclass
@@ -94,11 +101,21 @@ class TarvexApp:
     def boxes(self, title=BOX_TITLE):
         return [w for w, name in window_names().items() if name == title and w != self.main]
 
+    def window(self, title):
+        """The program's visible window of that exact title (the main window when none is given)."""
+        if title is None:
+            return self.main
+        return xdriver.wait_for(lambda: [w for w, name in window_names().items() if name == title], 20,
+                                f"the window {title!r}")[0]
+
     def run(self, step):
-        x, y = self.frontend.positions[step.target]
-        xdriver.click(self.main, x, y)
+        window = self.window(step.window)
+        if step.close:
+            xdriver.request_close(window)
+        else:
+            self.click(window, step)
         if step.text is not None:
-            xdriver.type_text(self.main, step.text)
+            xdriver.type_text(window, step.text)
         if step.keys:
             time.sleep(SETTLE)
             xdriver.xdotool("key", *step.keys)
@@ -108,6 +125,12 @@ class TarvexApp:
         if step.history is not None:
             self.expected_history.append(step.history)
         self.wait_finished(step)
+
+    def click(self, window, step):
+        x, y = self.frontend.positions[step.target]
+        if step.drawn:
+            xdriver.wait_for(lambda: xdriver.drawn(window, x - 60, y - 6, 120, 12), 20, f"something drawn at {step}")
+        xdriver.click(window, x, y, 2 if step.double else 1)
 
     def answer(self, dialog, step):
         if isinstance(dialog, tuple) and dialog[0] == "file":

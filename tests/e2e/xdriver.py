@@ -39,11 +39,12 @@ def geometry(window):
     return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
 
 
-def click(window, x, y):
-    """A left click at (x, y) inside the window, after moving the pointer there (so hover effects run)."""
+def click(window, x, y, count=1):
+    """A left click (or `count` of them, a double click) at (x, y) inside the window, after moving the pointer
+    there (so hover effects run)."""
     xdotool("mousemove", "--window", window, x, y)
     time.sleep(0.05)
-    xdotool("click", 1)
+    xdotool("click", "--repeat", count, "--delay", 80, 1)
 
 
 def focus(window):
@@ -142,6 +143,14 @@ def request_close(window):
         xlib.XFlush(display)
     finally:
         xlib.XCloseDisplay(display)
+
+
+def drawn(window, x, y, width, height):
+    """Whether the area of the window shows more than one colour (some text on its background)."""
+    result = subprocess.run(["import", "-window", str(window), "-crop", f"{width}x{height}+{x}+{y}", "+repage",
+                             "-depth", "8", "rgb:-"], capture_output=True, timeout=30)
+    pixels = result.stdout
+    return result.returncode == 0 and len({pixels[i:i + 3] for i in range(0, len(pixels), 3)}) > 1
 
 
 def screenshot(path):

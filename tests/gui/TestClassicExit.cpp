@@ -33,6 +33,19 @@ QStringList logfiles(const Session &session)
 {
     return QDir(session.file(QStringLiteral("logs"))).entryList(QDir::Files);
 }
+
+// One adb command line that a worker runs: answered at once, or held until the end of the test.
+struct Run
+{
+    QStringList args;
+    QByteArray output;
+    bool held = false;
+};
+
+QStringList words(const char *line)
+{
+    return QString::fromLatin1(line).split(QLatin1Char(' '));
+}
 } // namespace
 
 // The exit sequence and the presence toggle of the classic front-end.
@@ -138,6 +151,72 @@ private slots:
 
         QCOMPARE(session.workers.running(), 0);
         QCOMPARE(session.fakes.calls(), QList<Call>({adb(session.ondevice(home)), adb({QStringLiteral("disconnect")})}));
+        QCOMPARE(session.dialogs.log(), QStringList({QStringLiteral("yesno:終了しますか?")}));
+        VERIFY_DIALOGS_DONE(session.dialogs);
+    }
+
+    void yesWhileAHelperHangs_data()
+    {
+        QTest::addColumn<QString>("window");      // the menu entry that opens the helper's window, if any
+        QTest::addColumn<QStringList>("entries"); // "name=text", typed before the helper starts
+        QTest::addColumn<QString>("start");       // the menu entry chosen, or the button pressed in that window
+        QTest::addColumn<QList<Run>>("runs");     // every adb command line the worker runs, in order
+        QTest::newRow("device list") << QString() << QStringList() << QStringLiteral("devicelistgui_action")
+                                     << QList<Run>{{words("devices -l"), {}, true}};
+        QTest::newRow("Wi-Fi switch's route")
+            << QString() << QStringList{QStringLiteral("address_text=R58M20ABCDE")}
+            << QStringLiteral("wifiandroid_action")
+            << QList<Run>{{words("devices -l"), "List of devices attached\nR58M20ABCDE\tdevice\n\n", false},
+                          {words("-s R58M20ABCDE shell ip route"), {}, true}};
+        QTest::newRow("pairing") << QStringLiteral("pairinggui_action")
+                                 << QStringList{QStringLiteral("pairing_address=192.168.0.5:37123"),
+                                                QStringLiteral("pairing_code=654321")}
+                                 << QStringLiteral("pair_button")
+                                 << QList<Run>{{words("pair 192.168.0.5:37123 654321"), {}, true}};
+        QTest::newRow("QR code's wait") << QStringLiteral("pairinggui_action") << QStringList()
+                                        << QStringLiteral("qrcode_button")
+                                        << QList<Run>{{words("mdns check"),
+                                                       "mdns daemon version [Openscreen discovery 0.0.0]\n", false},
+                                                      {words("mdns services"), {}, true}};
+    }
+
+    // Yes while a connection helper's adb call never returns: the exit runs as usual and the program ends (the
+    // grace, then the call ended); no box of the helper's is shown.
+    void yesWhileAHelperHangs()
+    {
+        QFETCH(QString, window);
+        QFETCH(QStringList, entries);
+        QFETCH(QString, start);
+        QFETCH(QList<Run>, runs);
+        Session session;
+        QVERIFY(session.start());
+        QList<Call> expected;
+        for (const Run &run : runs) {
+            if (run.held)
+                session.fakes.hold(QStringLiteral("adb"), run.args, QStringLiteral("held"), 0, run.output);
+            else
+                session.fakes.answer(QStringLiteral("adb"), run.args, 0, run.output);
+            expected << adb(run.args);
+        }
+        if (!window.isEmpty())
+            session.trigger(window);
+        for (const QString &entry : entries)
+            session.find<QLineEdit>(entry.section(QLatin1Char('='), 0, 0))->setText(entry.section(QLatin1Char('='), 1));
+        if (start.endsWith(QLatin1String("_action"))) {
+            session.trigger(start);
+        } else {
+            QTest::mousePress(session.button(start), Qt::LeftButton);
+            QTest::mouseRelease(session.button(start), Qt::LeftButton);
+        }
+        QVERIFY(QTest::qWaitFor([&] { return session.fakes.isHeld(QStringLiteral("held")); }));
+        session.dialogs.answer(true);
+        session.window->close();
+        QVERIFY(!session.window->isVisible());
+        session.dialogs.setClosing(true);
+        session.workers.drain(); // nothing releases the held command
+
+        QCOMPARE(session.workers.running(), 0);
+        QCOMPARE(session.fakes.calls(), expected);
         QCOMPARE(session.dialogs.log(), QStringList({QStringLiteral("yesno:終了しますか?")}));
         VERIFY_DIALOGS_DONE(session.dialogs);
     }

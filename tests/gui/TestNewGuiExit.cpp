@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <algorithm>
+
 using namespace tarvex;
 using namespace newguitest;
 using Call = FakeTools::Call;
@@ -22,6 +24,19 @@ namespace {
 QStringList exports(const Session &session)
 {
     return QDir(session.file(QStringLiteral("logs"))).entryList(QDir::Files);
+}
+
+// One adb command line that a worker runs: answered at once, or held until the end of the test.
+struct Run
+{
+    QStringList args;
+    QByteArray output;
+    bool held = false;
+};
+
+QStringList words(const char *line)
+{
+    return QString::fromLatin1(line).split(QLatin1Char(' '));
 }
 } // namespace
 
@@ -177,23 +192,64 @@ private slots:
 #endif
     }
 
+    void closeWhileCommandsHang_data()
+    {
+        QTest::addColumn<QStringList>("presses"); // one after the other, each on whatever lies on top
+        QTest::addColumn<QStringList>("entries"); // "name=text", typed into the top panel before the last press
+        QTest::addColumn<QList<Run>>("runs");     // every adb command line the worker runs, in order
+        const QByteArray header("List of devices attached\n");
+        QTest::newRow("connect") << QStringList{QStringLiteral("connectgui"), QStringLiteral("connectandroid")}
+                                 << QStringList{QStringLiteral("ipaddress=10.0.0.8")}
+                                 << QList<Run>{
+                                        {adbcommands::connect(QStringLiteral("10.0.0.8")).args, {}, true},
+                                        {adbcommands::devices().args, header + "10.0.0.8:5555\tdevice\n\n", true}};
+        QTest::newRow("device list") << QStringList{QStringLiteral("connectgui"), QStringLiteral("devicelistgui")}
+                                     << QStringList() << QList<Run>{{words("devices -l"), {}, true}};
+        QTest::newRow("Wi-Fi switch's route")
+            << QStringList{QStringLiteral("connectgui"), QStringLiteral("wifiandroid")}
+            << QStringList{QStringLiteral("ipaddress=R58M20ABCDE")}
+            << QList<Run>{{words("devices -l"), header + "R58M20ABCDE device usb:1-1 transport_id:1\n\n", false},
+                          {words("-s R58M20ABCDE shell ip route"), {}, true}};
+        QTest::newRow("pairing") << QStringList{QStringLiteral("connectgui"), QStringLiteral("pairinggui"),
+                                                QStringLiteral("pairandroid")}
+                                 << QStringList{QStringLiteral("pairingaddress=192.168.0.5:37123"),
+                                                QStringLiteral("pairingcode=654321")}
+                                 << QList<Run>{{words("pair 192.168.0.5:37123 654321"), {}, true}};
+        QTest::newRow("QR code's wait") << QStringList{QStringLiteral("connectgui"), QStringLiteral("pairinggui"),
+                                                       QStringLiteral("qrpairinggui")}
+                                        << QStringList()
+                                        << QList<Run>{{words("mdns check"),
+                                                       "mdns daemon version [Openscreen discovery 0.0.0]\n", false},
+                                                      {words("mdns services"), {}, true}};
+    }
+
     // Closing while the worker's commands never return: once the grace has passed the drain ends them, the
     // one the worker starts afterwards too, so the program ends; the worker finishes as after a failed
     // command, and nothing is shown.
     void closeWhileCommandsHang()
     {
+        QFETCH(QStringList, presses);
+        QFETCH(QStringList, entries);
+        QFETCH(QList<Run>, runs);
         Session session;
         session.start();
-        const Call connect{QStringLiteral("adb"), adbcommands::connect(QStringLiteral("10.0.0.8")).args};
-        const Call devices{QStringLiteral("adb"), adbcommands::devices().args};
-        session.fakes.hold(connect.program, connect.args, QStringLiteral("connect"));
-        session.fakes.hold(devices.program, devices.args, QStringLiteral("devices"), 0,
-                           "List of devices attached\n10.0.0.8:5555\tdevice\n\n");
-        QVERIFY(open({QStringLiteral("connectgui")}));
-        child<QLineEdit>(panel(QStringLiteral("connectpanel")), QStringLiteral("ipaddress"))
-            ->setText(QStringLiteral("10.0.0.8"));
-        QVERIFY(press(panel(QStringLiteral("connectpanel")), QStringLiteral("connectandroid")));
-        QTRY_VERIFY(session.fakes.isHeld(QStringLiteral("connect")));
+        QList<Call> expected;
+        for (qsizetype i = 0; i < runs.size(); ++i) {
+            const Run &run = runs.at(i);
+            if (run.held)
+                session.fakes.hold(QStringLiteral("adb"), run.args, QString::number(i), 0, run.output);
+            else
+                session.fakes.answer(QStringLiteral("adb"), run.args, 0, run.output);
+            expected << Call{QStringLiteral("adb"), run.args};
+        }
+        QVERIFY(open(presses.mid(0, presses.size() - 1)));
+        for (const QString &entry : entries)
+            child<QLineEdit>(toppanel(), entry.section(QLatin1Char('='), 0, 0))
+                ->setText(entry.section(QLatin1Char('='), 1));
+        QVERIFY(press(toppanel(), presses.last()));
+        const qsizetype firstHeld =
+            std::find_if(runs.begin(), runs.end(), [](const Run &run) { return run.held; }) - runs.begin();
+        QTRY_VERIFY(session.fakes.isHeld(QString::number(firstHeld)));
 
         QTimer::singleShot(0, session.window.get(), [&session] { session.window->close(); });
         QCOMPARE(QApplication::exec(), 0);
@@ -205,10 +261,10 @@ private slots:
         // Past the grace the next command is ended at its first end check (100 ms): under Wine that can come
         // before the fake has even recorded its call.
         const QList<Call> calls = session.fakes.calls();
-        QVERIFY2(calls == QList<Call>({connect}) || calls == QList<Call>({connect, devices}),
+        QVERIFY2(calls.size() > firstHeld && calls == expected.mid(0, calls.size()),
                  qPrintable(QStringLiteral("%1 calls").arg(calls.size())));
 #else
-        QCOMPARE(session.fakes.calls(), QList<Call>({connect, devices}));
+        QCOMPARE(session.fakes.calls(), expected);
 #endif
         QVERIFY(session.dialogs.requests().isEmpty());
         QVERIFY(!myvariable::get_anbroidstatus());
