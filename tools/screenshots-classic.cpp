@@ -95,12 +95,14 @@ int main(int argc, char **argv)
     };
     for (const auto &shot : shots)
         take(shot.name, shot.file);
-    // The connection helpers last: their waits hold the connection buttons of the main window.
+    // The connection helpers last: their waits hold the connection buttons of the main window, and the QR
+    // window opens only once the device list's look has ended.
     tarvex::classic::devicelistgui();
+    settle();
+    take("devicelistgui", "classic-devicelist.png");
     tarvex::classic::pairinggui();
     tarvex::classic::qrpairinggui();
     settle();
-    take("devicelistgui", "classic-devicelist.png");
     take("pairinggui", "classic-pairing.png");
     take("qrpairinggui", "classic-qr.png");
     dialogs.setClosing(true);
