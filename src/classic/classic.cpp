@@ -9,7 +9,6 @@
 #include "classic/report.h"
 #include "classic/state.h"
 #include "classic/widgets.h"
-#include "adbcommands/adbcommands.h"
 #include "myfunction/config.h"
 #include "myfunction/devicecheck.h"
 #include "myfunction/iconpath.h"
@@ -94,19 +93,33 @@ void startup(const QSize &screen, Started started)
                         });
 }
 
-void closegui()
+namespace {
+
+// Exit steps 4 and 5, once the disconnect has ended.
+void endexit()
 {
-    if (!msgbox_askyesno(QStringLiteral("終了しますか?")))
-        return;
-    set_discordrpcstatus(false);
-    myfunction::wakepresence();
-    if (get_androidstatus())
-        platform::ProcessRunner::run(adbcommands::disconnect()); // not judged: the exit goes on
     if (myfunction::settingtrue(getconfigjson(), "save-log"))
         createlog();
     if (MainWindow *window = MainWindow::current())
         window->hideall();
     QApplication::quit(); // the entry destroys the window, with its children, once the workers are done
+}
+
+} // namespace
+
+void closegui()
+{
+    if (!msgbox_askyesno(QStringLiteral("終了しますか?")))
+        return;
+    // The program ends: no box shows from here on (a worker's is dismissed), and a request to close again while
+    // the disconnect runs asks nothing.
+    platform::dialogs().setClosing(true);
+    set_discordrpcstatus(false);
+    myfunction::wakepresence();
+    if (get_androidstatus())
+        operations::disconnectatexit(endexit); // not judged: the exit goes on, at the latest after the grace
+    else
+        endexit();
 }
 
 } // namespace tarvex::classic

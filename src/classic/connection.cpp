@@ -3,6 +3,7 @@
 #include "adbcommands/adbcommands.h"
 #include "classic/report.h"
 #include "classic/state.h"
+#include "operations/OperationRunner.h"
 #include "operations/connection.h"
 #include "operations/texts.h"
 #include "platform/Workers.h"
@@ -123,11 +124,13 @@ void disconnectandroid()
         msgbox_showwarning(operations::texts::alreadydisconnected);
         return;
     }
-    ProcessRunner::run(adbcommands::disconnect());
-    msgbox_showinfo(operations::texts::disconnected);
-    addlog(operations::texts::disconnected);
-    set_androidstatus(false);
-    set_deviceserial({});
+    // The command waits on a worker behind the window's input guard; the rest follows once it has ended.
+    operations::disconnect([] {
+        msgbox_showinfo(operations::texts::disconnected);
+        addlog(operations::texts::disconnected);
+        set_androidstatus(false);
+        set_deviceserial({});
+    });
 }
 
 } // namespace tarvex::classic

@@ -4,6 +4,7 @@
 #include "commands/operation.h"
 #include "myfunction/msgbox.h"
 #include "myvariable/myvariable.h"
+#include "operations/OperationRunner.h"
 #include "operations/connection.h"
 #include "operations/texts.h"
 
@@ -100,12 +101,14 @@ void disconnectandroid()
         myfunction::msgbox_showwarning(operations::texts::alreadydisconnected);
         return;
     }
-    ProcessRunner::run(adbcommands::disconnect());
-    myfunction::msgbox_showinfo(operations::texts::disconnected);
-    myvariable::add_log(QStringLiteral("切断成功"));
-    myvariable::set_androidstatus(false);
-    myvariable::set_connecting_ip(std::nullopt);
-    myvariable::set_connecting_serial({});
+    // The command waits on a worker behind the window's input guard; the rest follows once it has ended.
+    operations::disconnect([] {
+        myfunction::msgbox_showinfo(operations::texts::disconnected);
+        myvariable::add_log(QStringLiteral("切断成功"));
+        myvariable::set_androidstatus(false);
+        myvariable::set_connecting_ip(std::nullopt);
+        myvariable::set_connecting_serial({});
+    });
 }
 
 void listdevices(std::function<void(const QList<adbcommands::Device> &)> show)

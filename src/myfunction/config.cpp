@@ -7,15 +7,26 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
-#include <QTemporaryFile>
 
 #include <algorithm>
 #include <array>
-#include <filesystem>
-#include <system_error>
+#include <cerrno>
+#include <cstdio>
+
+#ifdef Q_OS_WIN
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace tarvex::myfunction {
 
@@ -60,23 +71,50 @@ bool writewhole(const QString &path, const QByteArray &bytes)
     return file.commit();
 }
 
+// Moves the file `from` to `to` in one step, replacing what stands at `to` (a link itself, never its target).
+bool moveover(const QString &from, const QString &to)
+{
+#ifdef Q_OS_WIN
+    return MoveFileExW(reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(from).utf16()),
+                       reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(to).utf16()),
+                       MOVEFILE_REPLACE_EXISTING) != 0;
+#else
+    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+#endif
+}
+
+// Puts a new regular file holding `bytes` at `path` with one rename: whatever stands there (a file, a symbolic
+// link) is replaced, never written through, and a link's target stays as it is. The bytes first go to a new file
+// beside it, created under a fresh name that nothing may stand at (a link planted there is never followed).
+// `permissions` are the new file's; none: those the system gives any new file.
+bool placenew(const QString &path, const QByteArray &bytes, std::optional<QFileDevice::Permissions> permissions = {})
+{
+    const QFileInfo target(path);
+    QFile file;
+    for (int attempt = 0; attempt < 8 && !file.isOpen(); ++attempt) {
+        const QString suffix = QString::number(QRandomGenerator::global()->generate(), 16);
+        file.setFileName(
+            target.absoluteDir().filePath(QLatin1Char('.') + target.fileName() + QLatin1Char('.') + suffix));
+        file.open(QIODevice::WriteOnly | QIODevice::NewOnly);
+    }
+    if (!file.isOpen())
+        return false;
+    bool written = file.write(bytes) == bytes.size() && file.flush();
+    if (written && permissions)
+        written = file.setPermissions(*permissions);
+    file.close();
+    if (!written || !moveover(file.fileName(), target.absoluteFilePath())) {
+        file.remove();
+        return false;
+    }
+    return true;
+}
+
 // Puts a new regular file holding `bytes` where the symbolic link `path` stands, leaving the link's target as
-// it is: the bytes go to a new file beside the link, which is then renamed over the link itself.
+// it is.
 bool replacelink(const QString &path, const QByteArray &bytes)
 {
-    const QFileInfo link(path);
-    QTemporaryFile file(link.absoluteDir().filePath(link.fileName() + QStringLiteral(".XXXXXX")));
-    if (!file.open() || file.write(bytes) != bytes.size() || !file.flush())
-        return false;
-    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-    file.close();
-    std::error_code error;
-    std::filesystem::rename(QFileInfo(file.fileName()).filesystemAbsoluteFilePath(),
-                            link.filesystemAbsoluteFilePath(), error);
-    if (error)
-        return false;
-    file.setAutoRemove(false);
-    return true;
+    return placenew(path, bytes, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
 }
 
 // What a start check writes: a symbolic link standing there is replaced, never written through.
@@ -97,10 +135,74 @@ bool replaceconfig(const QString &path, const Json &record)
     return replacefile(path, configbytes(record));
 }
 
-// One copy of the bytes of a file about to be replaced, beside it; an older copy gives way.
+// One copy of the bytes of a file about to be replaced, beside it; an older copy (or a link) gives way. The copy
+// is as private as the file was: it gets the file's permission bits.
 bool keepbackup(const QString &path, const QByteArray &bytes)
 {
-    return replacefile(path + QStringLiteral(".bak"), bytes);
+#ifdef Q_OS_WIN
+    return placenew(path + QStringLiteral(".bak"), bytes); // Windows keeps access rights elsewhere
+#else
+    const QFileDevice::Permissions user = QFile::ReadUser | QFile::WriteUser | QFile::ExeUser; // not the file's own
+    return placenew(path + QStringLiteral(".bak"), bytes, QFileInfo(path).permissions() & ~user);
+#endif
+}
+
+// Far above any settings file (the program writes under 200 bytes); a file larger than this is no settings file.
+constexpr qint64 settingslimit = 1024 * 1024;
+
+// Opens `path` for reading without waiting: a FIFO would hold a plain open until a writer came. Only a regular
+// file is taken; anything else (a FIFO, a device, also behind a link) is left unread.
+bool openregular(QFile &file, const QString &path, QString &error)
+{
+#ifdef Q_OS_WIN
+    if (!QFileInfo(path).isFile()) {
+        error = QStringLiteral("not a regular file");
+        return false;
+    }
+    file.setFileName(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = file.errorString();
+        return false;
+    }
+    return true;
+#else
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        error = qt_error_string(errno);
+        return false;
+    }
+    struct stat status = {};
+    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        error = QStringLiteral("not a regular file");
+        return false;
+    }
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        error = file.errorString();
+        return false;
+    }
+    return true;
+#endif
+}
+
+// The whole content of the settings file at `path`, read at most up to the bound; nothing when it cannot be
+// read (`error` says why).
+std::optional<QByteArray> readsettingsfile(const QString &path, QString &error)
+{
+    QFile file;
+    if (!openregular(file, path, error))
+        return std::nullopt;
+    const QByteArray raw = file.read(settingslimit + 1);
+    if (file.error() != QFileDevice::NoError) {
+        error = file.errorString();
+        return std::nullopt;
+    }
+    if (raw.size() > settingslimit) {
+        error = QStringLiteral("larger than %1 bytes").arg(settingslimit);
+        return std::nullopt;
+    }
+    return raw;
 }
 
 bool settingscomplete(const Json &record)
@@ -167,27 +269,19 @@ ConfigRead loadconfigjson(const QString &path)
     read.status = ConfigRead::Status::Faulty;
     if (info.isDir())
         return read;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    const std::optional<QByteArray> raw = readsettingsfile(path, read.error);
+    if (!raw) {
         read.status = ConfigRead::Status::Unreadable;
-        read.error = file.errorString();
         return read;
     }
-    const QByteArray raw = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        read.status = ConfigRead::Status::Unreadable;
-        read.error = file.errorString();
-        return read;
-    }
-    file.close();
     read.bytes = raw;
     // The file as the program writes it is ASCII. Text that is valid UTF-8 (an editor's save) is read as
     // UTF-8 even where the system's encoding is another (a Japanese Windows: code page 932), so a save keeps
     // it; anything else is read in the system's encoding.
     QStringDecoder utf8(QStringDecoder::Utf8);
-    QString text = utf8.decode(raw);
+    QString text = utf8.decode(*raw);
     if (utf8.hasError())
-        text = QStringDecoder(QStringDecoder::System).decode(raw);
+        text = QStringDecoder(QStringDecoder::System).decode(*raw);
     read.record = platform::json::parse(text.toUtf8());
     if (read.record)
         read.status = ConfigRead::Status::Parsed;
@@ -307,7 +401,8 @@ bool writehistoryexport(const QString &content, const QDateTime &now)
     // The system encoding replaces a character it cannot hold (by '?' or U+FFFD); nothing is dropped.
     QStringEncoder encoder(QStringEncoder::System);
     const QByteArray bytes = encoder.encode(platformlineends(content));
-    return writewhole(logs.filePath(historyexportname(now)), bytes);
+    // A new regular file: a link standing at that name is replaced, never written through.
+    return placenew(logs.filePath(historyexportname(now)), bytes);
 }
 
 } // namespace tarvex::myfunction

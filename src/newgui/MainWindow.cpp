@@ -21,12 +21,13 @@ MainWindow::MainWindow()
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    // Ending the loop may send the window a second close request; the exit runs once.
+    // The first request runs the exit, which hides the window once it has ended (it may first wait for "adb
+    // disconnect"); requests meanwhile, and the one that ending the loop may send, change nothing.
     if (!m_closed) {
         m_closed = true;
         closegui();
     }
-    event->accept();
+    event->setAccepted(isHidden());
 }
 
 } // namespace tarvex::newgui

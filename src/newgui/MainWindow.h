@@ -5,7 +5,7 @@
 namespace tarvex::newgui {
 
 // The dark main window, 300 by 500 pixels and not resizable. Its close request runs the exit sequence
-// (closegui) once and is always granted.
+// (closegui) once; the window closes when the exit has ended.
 class MainWindow : public QWidget
 {
 public:

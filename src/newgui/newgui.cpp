@@ -1,6 +1,5 @@
 #include "newgui/newgui.h"
 
-#include "adbcommands/adbcommands.h"
 #include "commands/drop.h"
 #include "commands/setting.h"
 #include "myfunction/config.h"
@@ -13,9 +12,9 @@
 #include "newgui/look.h"
 #include "newgui/panels.h"
 #include "newgui/state.h"
+#include "operations/OperationRunner.h"
 #include "platform/Dialogs.h"
 #include "platform/FileDrops.h"
-#include "platform/ProcessRunner.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -80,16 +79,32 @@ std::unique_ptr<QWidget> startup()
     return window;
 }
 
-void closegui()
+namespace {
+
+// Exit steps 3 to 5, once the disconnect has ended.
+void endexit()
 {
-    readjsondata();
-    if (myvariable::get_anbroidstatus())
-        platform::ProcessRunner::run(adbcommands::disconnect()); // output and exit status are not looked at
     if (myfunction::settingtrue(jsondata(), "save-log"))
         setting::create_log();
     myvariable::set_discordrpc_status(false);
     myfunction::wakepresence();
+    // Hidden first: ending the loop asks every visible window to close, and the window would refuse.
+    if (QWidget *window = maingui())
+        window->hide();
     QApplication::quit();
+}
+
+} // namespace
+
+void closegui()
+{
+    // The program ends: no box shows from here on (a worker's is dismissed).
+    platform::dialogs().setClosing(true);
+    readjsondata();
+    if (myvariable::get_anbroidstatus())
+        operations::disconnectatexit(endexit); // output and exit status are not looked at
+    else
+        endexit();
 }
 
 } // namespace tarvex::newgui

@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QPointer>
 #include <QThread>
+#include <QTimer>
 
 namespace tarvex::operations {
 
@@ -40,6 +41,31 @@ QString boxtext(const Operation &operation, bool ok, const platform::CommandResu
         return operation.failure.text;
     const std::optional<adbcommands::FailureReason> reason = operation.reason(result.output);
     return reason ? operation.failure.text + QLatin1Char('\n') + reasonline(*reason) : operation.failure.text;
+}
+
+// Runs `work` on a worker named `name` behind the input guard; back on the GUI thread, lowers the guard and
+// hands its result to `then`, whose boxes belong to the window that asked for this step.
+void behindguard(const QString &name, std::function<bool()> work, std::function<void(bool)> then)
+{
+    platform::InputGuard::raise();
+    const QPointer<QObject> asker = platform::Dialogs::AskingWindow::current();
+    platform::workers().start(name, [work = std::move(work), then = std::move(then), asker] {
+        const bool result = work();
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [result, then, asker] {
+                platform::InputGuard::lower();
+                const platform::Dialogs::AskingWindow asking(asker);
+                then(result);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+bool rundisconnect()
+{
+    platform::ProcessRunner::run(adbcommands::disconnect()); // output and exit status are not looked at
+    return true;
 }
 
 } // namespace
@@ -110,21 +136,29 @@ void start(const Operation &operation, std::function<void()> body)
 
 void guarded(const QString &name, std::function<bool()> check, std::function<void(bool)> next)
 {
-    platform::InputGuard::raise();
     // The next step's boxes, and those of the workers it starts, belong to the window that asked for this one.
-    const QPointer<QObject> asker = platform::Dialogs::AskingWindow::current();
-    platform::workers().start(name, [check = std::move(check), next = std::move(next), asker] {
-        const bool passed = check();
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [passed, next, asker] {
-                platform::InputGuard::lower();
-                const platform::Dialogs::AskingWindow asking(asker);
-                if (!platform::dialogs().closing())
-                    next(passed);
-            },
-            Qt::QueuedConnection);
+    behindguard(name, std::move(check), [next = std::move(next)](bool passed) {
+        if (!platform::dialogs().closing())
+            next(passed);
     });
+}
+
+void disconnect(std::function<void()> next)
+{
+    guarded(QStringLiteral("disconnect"), rundisconnect, [next = std::move(next)](bool) { next(); });
+}
+
+void disconnectatexit(std::function<void()> next)
+{
+    auto *grace = new QTimer(QCoreApplication::instance());
+    grace->setSingleShot(true);
+    QObject::connect(grace, &QTimer::timeout, grace, [] { platform::ProcessRunner::endRunning(); });
+    grace->start(platform::workers().grace());
+    behindguard(QStringLiteral("disconnect"), rundisconnect,
+                [grace = QPointer<QTimer>(grace), next = std::move(next)](bool) {
+                    delete grace.data();
+                    next();
+                });
 }
 
 void openfastboot(std::function<void()> open)

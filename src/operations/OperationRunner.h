@@ -55,6 +55,14 @@ void start(const Operation &operation, std::function<void()> body);
 // `next` is left out.
 void guarded(const QString &name, std::function<bool()> check, std::function<void(bool)> next);
 
+// 切断 of both front-ends: "adb disconnect" (not judged) through guarded(); then `next`, back on the GUI thread.
+void disconnect(std::function<void()> next);
+
+// The exit's "adb disconnect": on a worker behind the input guard like disconnect(), but the rest of the exit,
+// `next`, always follows: once the command has ended or, when it outlives the grace that the exit gives any
+// running command (Workers::grace()), once it has been ended. That end reaches every command running then.
+void disconnectatexit(std::function<void()> next);
+
 // Opening the fastboot panel or window: "fastboot --version" through guarded(); when fastboot cannot be run, its
 // error box and then the download page, else `open`.
 void openfastboot(std::function<void()> open);

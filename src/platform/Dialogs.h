@@ -14,7 +14,8 @@ namespace tarvex::platform {
 // Every modal box, question, file dialog and browser opening of the program goes through here.
 // The public calls may come from any thread: from a worker they are carried out on the thread that owns
 // this object (the GUI thread), in the order asked, and the worker waits for the answer. Once closing is
-// set (the event loop has ended) every request returns its dismissed value at once and shows nothing.
+// set (the exit has begun, or the event loop has ended) every request returns its dismissed value at once and
+// shows nothing.
 // Each box is centred over the window that asked for it (see AskingWindow); the caller gives its title.
 class Dialogs : public QObject
 {

@@ -34,6 +34,9 @@ public:
     // How many started workers have not yet returned.
     int running() const;
 
+    // How long a running command may go on once the program is closing, before it is ended.
+    std::chrono::milliseconds grace() const { return m_grace; }
+
     // Called on the GUI thread once the event loop has ended and the dialogs are closing: keeps delivering
     // queued events (so a worker's request to the GUI thread is answered) until every worker has returned.
     // Commands still running when the grace has passed are ended, and so is every command started after

@@ -1,6 +1,7 @@
 """The real program in a real X11 window while fastboot hangs: a stand-in fastboot answers "--version" and
 then never ends. Both front-ends must go on repainting (the pointer's hover shows on the buttons), drop the
-user's clicks, and end when the window is closed, the hanging child included.
+user's clicks, and end when the window is closed, the hanging child included. The same while "adb disconnect"
+never ends: pressed as "切断", and again by the exit, which still writes the history export.
 
 Run under xvfb-run: fastboot_wait_check.py --tarvex path/to/tarvex"""
 
@@ -31,8 +32,25 @@ FAKE_ADB = """#!/bin/sh
 exit 0
 """
 
-CLASSIC_CONFIG = ('{\n    "Settings": {\n        "update-bypass": false,\n        "save-log": false,\n'
-                  '        "discord-rpc": false,\n        "new-gui": false\n    },\n    "version": 2.7\n}')
+ADDRESS = "192.168.0.5:5555"
+
+FAKE_ADB_HANGING_DISCONNECT = """#!/bin/sh
+# adb that lists one device, ready, at the address; its disconnect never ends.
+case "$1" in
+version) echo "Android Debug Bridge version 1.0.41" ;;
+connect) echo "connected to $2" ;;
+devices) printf 'List of devices attached\\n%s\\tdevice\\n\\n' "{address}" ;;
+disconnect) echo "$$ $*" >> "{log}"; exec {sleep} 3600 ;;
+esac
+exit 0
+"""
+
+
+def config(newgui, savelog):
+    word = {True: "true", False: "false"}
+    return ('{\n    "Settings": {\n        "update-bypass": false,\n'
+            f'        "save-log": {word[savelog]},\n        "discord-rpc": false,\n'
+            f'        "new-gui": {word[newgui]}\n    }},\n    "version": 2.7\n}}')
 
 
 def picture(window):
@@ -54,31 +72,39 @@ def alive(pid):
 
 
 class Run:
-    def __init__(self, tarvex, root, classic):
+    """The program with stand-ins for fastboot and adb; the one that hangs writes the id of each hanging run to
+    the log. With `adb_hangs`, adb's disconnect hangs, and the history is exported at exit."""
+
+    def __init__(self, tarvex, root, classic, adb_hangs=False):
         self.root = root
         self.bin = root / "bin"
         self.bin.mkdir()
-        self.log = root / "fastboot.log"
+        self.log = root / "hanging.log"
         sleep = subprocess.run(["sh", "-c", "command -v sleep"], capture_output=True, text=True).stdout.strip()
-        for name, text in (("fastboot", FAKE_FASTBOOT.format(log=self.log, sleep=sleep)), ("adb", FAKE_ADB)):
+        adb = FAKE_ADB_HANGING_DISCONNECT.format(address=ADDRESS, log=self.log, sleep=sleep) if adb_hangs else FAKE_ADB
+        for name, text in (("fastboot", FAKE_FASTBOOT.format(log=self.log, sleep=sleep)), ("adb", adb)):
             path = self.bin / name
             path.write_text(text)
             path.chmod(0o755)
         self.work = root / "work"
         self.work.mkdir()
-        if classic:
-            (self.work / "config.json").write_text(CLASSIC_CONFIG)
+        if classic or adb_hangs:
+            (self.work / "config.json").write_text(config(newgui=not classic, savelog=adb_hangs))
         env = dict(os.environ, PATH=str(self.bin), XDG_RUNTIME_DIR=str(root))
         self.process = subprocess.Popen([tarvex], cwd=self.work, env=env)
 
-    def fastboot_pids(self):
+    def hanging_pids(self):
         return [int(line.split()[0]) for line in self.log.read_text().splitlines()] if self.log.exists() else []
+
+    def exports(self):
+        logs = self.work / "logs"
+        return sorted(path.name for path in logs.iterdir()) if logs.is_dir() else []
 
     def end(self):
         if self.process.poll() is None:
             self.process.kill()
             self.process.wait()
-        for pid in self.fastboot_pids():
+        for pid in self.hanging_pids():
             if alive(pid):
                 os.kill(pid, 9)
 
@@ -96,7 +122,23 @@ def check_closes(run, window):
     """The window's close request ends the program, and the hanging fastboot with it."""
     xdriver.request_close(window)
     xdriver.wait_for(lambda: run.process.poll() is not None, 20, "the program to end after the close request")
-    xdriver.wait_for(lambda: not any(alive(pid) for pid in run.fastboot_pids()), 5, "the hanging fastboot to end")
+    xdriver.wait_for(lambda: not any(alive(pid) for pid in run.hanging_pids()), 5, "the hanging child to end")
+
+
+def boxes(main):
+    return [w for w in xdriver.visible_windows("^Tarvex$") if w != main]
+
+
+def dismiss_box(main, what):
+    box = xdriver.wait_for(lambda: boxes(main), 10, what)[0]
+    time.sleep(0.3)
+    xdriver.key(box, "Return")
+    xdriver.wait_for(lambda: not boxes(main), 10, f"{what} to go")
+
+
+def check_exported(run):
+    if len(run.exports()) != 1:
+        raise AssertionError(f"the exit wrote {run.exports()!r} under logs, not one history export")
 
 
 def new_front_end(tarvex, root):
@@ -112,7 +154,7 @@ def new_front_end(tarvex, root):
         xdriver.click(window, 150, 200)  # "戻る" on the panel: dropped while fastboot runs
         xdriver.click(window, 150, 55)  # "ブートローラの再起動": dropped too
         time.sleep(0.5)
-        if len(run.fastboot_pids()) != 1:
+        if len(run.hanging_pids()) != 1:
             raise AssertionError(f"a press started another fastboot: {run.log.read_text()!r}")
         check_closes(run, window)
         print("fastboot-wait-check: new front-end repaints, drops presses and closes while fastboot hangs")
@@ -149,7 +191,7 @@ def classic_front_end(tarvex, root):
         xdriver.click(window, 140, 96)  # "ブートローダの再起動": dropped while fastboot runs
         xdriver.click(main, 218, 129)  # "切断": dropped too (it would say the device is not connected)
         time.sleep(0.5)
-        if len(run.fastboot_pids()) != 1:
+        if len(run.hanging_pids()) != 1:
             raise AssertionError(f"a press started another fastboot: {run.log.read_text()!r}")
         if [w for w in xdriver.visible_windows("^Tarvex$") if w != main]:
             raise AssertionError("a press on the main window opened a box")
@@ -160,8 +202,64 @@ def classic_front_end(tarvex, root):
         time.sleep(0.3)
         xdriver.key(box, "Return")
         xdriver.wait_for(lambda: run.process.poll() is not None, 20, "the program to end after the close request")
-        xdriver.wait_for(lambda: not any(alive(pid) for pid in run.fastboot_pids()), 5, "the hanging fastboot to end")
+        xdriver.wait_for(lambda: not any(alive(pid) for pid in run.hanging_pids()), 5, "the hanging fastboot to end")
         print("fastboot-wait-check: classic front-end repaints, drops presses and closes while fastboot hangs")
+    finally:
+        run.end()
+
+
+def new_front_end_disconnect(tarvex, root):
+    run = Run(tarvex, root, classic=False, adb_hangs=True)
+    try:
+        window = xdriver.wait_for(lambda: xdriver.visible_windows(MAIN_NEW), 20, "the main window")[0]
+        time.sleep(0.5)
+        xdriver.click(window, 150, 52)  # "Androidに接続"
+        time.sleep(0.5)
+        xdriver.click(window, 200, 16)  # the address entry
+        xdriver.type_text(window, ADDRESS)
+        xdriver.click(window, 150, 62)  # "接続"
+        dismiss_box(window, "the box of the connection")
+        xdriver.click(window, 150, 134)  # "切断": "adb disconnect" hangs
+        xdriver.wait_for(lambda: held(run.log), 10, "adb disconnect to run")
+        check_repaints(window, (150, 62), (150, 97))
+        xdriver.click(window, 150, 134)  # "切断" again: dropped while adb runs
+        xdriver.click(window, 150, 171)  # "戻る": dropped too
+        time.sleep(0.5)
+        if len(run.hanging_pids()) != 1 or boxes(window):
+            raise AssertionError(f"a press was taken while adb disconnect ran: {run.log.read_text()!r}")
+        check_closes(run, window)  # the exit's own "adb disconnect" hangs too
+        if len(run.hanging_pids()) != 2:
+            raise AssertionError(f"the exit did not run adb disconnect: {run.log.read_text()!r}")
+        check_exported(run)
+        print("fastboot-wait-check: new front-end repaints, drops presses and closes while adb disconnect hangs")
+    finally:
+        run.end()
+
+
+def classic_front_end_disconnect(tarvex, root):
+    run = Run(tarvex, root, classic=True, adb_hangs=True)
+    try:
+        main = xdriver.wait_for(lambda: xdriver.visible_windows(MAIN_CLASSIC), 20, "the classic window")[0]
+        time.sleep(0.5)
+        xdriver.click(main, 140, 101)  # the address entry
+        xdriver.type_text(main, ADDRESS)
+        xdriver.click(main, 59, 129)  # "接続"
+        dismiss_box(main, "the box of the connection")
+        xdriver.click(main, 218, 129)  # "切断": "adb disconnect" hangs
+        xdriver.wait_for(lambda: held(run.log), 10, "adb disconnect to run")
+        xdriver.click(main, 218, 129)  # "切断" again: dropped while adb runs
+        time.sleep(0.5)
+        if len(run.hanging_pids()) != 1 or boxes(main):
+            raise AssertionError(f"a press was taken while adb disconnect ran: {run.log.read_text()!r}")
+        # The close request's question comes while adb still hangs; Return takes its default answer, Yes.
+        xdriver.request_close(main)
+        dismiss_box(main, "the question")
+        xdriver.wait_for(lambda: run.process.poll() is not None, 20, "the program to end after the close request")
+        xdriver.wait_for(lambda: not any(alive(pid) for pid in run.hanging_pids()), 5, "the hanging adb to end")
+        if len(run.hanging_pids()) != 2:
+            raise AssertionError(f"the exit did not run adb disconnect: {run.log.read_text()!r}")
+        check_exported(run)
+        print("fastboot-wait-check: classic front-end drops presses and closes while adb disconnect hangs")
     finally:
         run.end()
 
@@ -175,6 +273,10 @@ def main():
         new_front_end(tarvex, Path(first))
     with tempfile.TemporaryDirectory() as second:
         classic_front_end(tarvex, Path(second))
+    with tempfile.TemporaryDirectory() as third:
+        new_front_end_disconnect(tarvex, Path(third))
+    with tempfile.TemporaryDirectory() as fourth:
+        classic_front_end_disconnect(tarvex, Path(fourth))
 
 
 if __name__ == "__main__":

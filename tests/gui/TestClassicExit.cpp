@@ -131,6 +131,7 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return session.fakes.isHeld(QStringLiteral("home")); }));
         session.dialogs.answer(true);
         session.window->close();
+        QVERIFY(settled()); // the exit's "adb disconnect" has ended
         QVERIFY(!session.window->isVisible());
         session.dialogs.setClosing(true);
         session.workers.drain(); // nothing releases the held command
@@ -180,7 +181,7 @@ private slots:
         QCOMPARE(requestsAtDismissal, 1); // no question while the box was open
         QCOMPARE(session.dialogs.log(), QStringList({box, QStringLiteral("yesno:終了しますか?")}));
         QCOMPARE(session.window->isVisible(), !yes);
-        QVERIFY(!session.dialogs.closing());
+        QCOMPARE(session.dialogs.closing(), yes); // only the exit ends the boxes, not the close request kept
         QCOMPARE(session.dialogs.dismissals(), 0);
         VERIFY_DIALOGS_DONE(session.dialogs);
     }

@@ -66,7 +66,9 @@ private slots:
         session.fakes.answer(QStringLiteral("adb"), {QStringLiteral("disconnect")}, 1, "error: no such device\n");
         const QStringList history = myvariable::get_log();
 
-        QVERIFY(session.window->close());
+        // While "adb disconnect" runs the window stays; it closes when the exit has ended.
+        QCOMPARE(session.window->close(), !connected);
+        QVERIFY(unguarded());
 
         const QList<Call> disconnect{{QStringLiteral("adb"), adbcommands::disconnect().args}};
         QCOMPARE(session.fakes.calls(), connected ? disconnect : QList<Call>());

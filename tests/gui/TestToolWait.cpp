@@ -1,6 +1,7 @@
 // While fastboot runs (its presence check, the bootloader-mode test or an operation's command), both front-ends
 // go on handling events, drop the user's presses, and carry on with the operation once fastboot has answered; the
 // classic start does the same while "adb version" runs.
+#include "Releaser.h"
 #include "TestClassicSupport.h"
 #include "TestNewGuiSupport.h"
 #include "myvariable/myvariable.h"
@@ -8,45 +9,10 @@
 
 #include <QTest>
 
-#include <atomic>
-#include <chrono>
-#include <thread>
-
 namespace {
 
 const QByteArray bootloaderDevice("0123456789ABCDEF\tfastboot\n");
 const QString fastbootProgram = QStringLiteral("fastboot");
-
-// Releases a held command when the test says so, or after a safety wait: a GUI thread that blocks on fastboot
-// gets control back only then, so the test fails instead of hanging.
-class Releaser
-{
-public:
-    Releaser(FakeTools &fakes, const QString &name)
-        : m_thread([this, &fakes, name] {
-              for (int i = 0; i < 2000 && !m_go; ++i)
-                  std::this_thread::sleep_for(std::chrono::milliseconds(5));
-              m_released = true;
-              fakes.release(name);
-          })
-    {
-    }
-    ~Releaser()
-    {
-        m_go = true;
-        m_thread.join();
-    }
-    Releaser(const Releaser &) = delete;
-    Releaser &operator=(const Releaser &) = delete;
-
-    void release() { m_go = true; }
-    bool released() const { return m_released; }
-
-private:
-    std::atomic<bool> m_go{false};
-    std::atomic<bool> m_released{false};
-    std::thread m_thread;
-};
 
 } // namespace
 

@@ -186,6 +186,9 @@ private slots:
     // keys while it is up. The main window still takes none.
     void guardLetsTheDialogsOwnWindowsThrough()
     {
+#ifdef Q_OS_WIN
+        QSKIP("the Windows program's file dialog is the system's own, whose input never passes Qt's event filter");
+#endif
         platform::WidgetDialogs dialogs;
         platform::setDialogs(&dialogs);
         QTemporaryDir folder;

@@ -211,7 +211,9 @@ private slots:
         VERIFY_DIALOGS_DONE(dialogs);
     }
 
-    void disconnectRunsOnTheCallingThread()
+    // "adb disconnect" waits on a worker; the handler goes on once it has ended: the box, then the entry and the
+    // state.
+    void disconnectWaitsOnAWorker()
     {
         FakeTools fakes;
         fakes.answer(adb, {QStringLiteral("disconnect")}, 1); // the exit status is never looked at
@@ -222,6 +224,7 @@ private slots:
         myvariable::set_connecting_serial(QStringLiteral("10.0.0.1:5555"));
 
         connect::disconnectandroid();
+        QVERIFY(unguarded());
 
         QCOMPARE(fakes.calls(), QList<Call>({adbCall({QStringLiteral("disconnect")})}));
         QCOMPARE(dialogs.log(), QStringList({QStringLiteral("info:切断しました")}));

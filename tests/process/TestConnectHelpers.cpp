@@ -40,10 +40,12 @@ QStringList entries(const QStringList &texts)
         out << text + QLatin1Char('\n');
     return out;
 }
-// The worker has ended and what it handed to the GUI thread has been done.
+// The worker has ended and what it handed to the GUI thread has been done (a switch to Wi-Fi that waits for the
+// phone takes some seconds; more where programs start slowly, as under Wine).
 bool finished()
 {
-    if (!QTest::qWaitFor([] { return myvariable::get_state_button() && platform::workers().running() == 0; }))
+    if (!QTest::qWaitFor([] { return myvariable::get_state_button() && platform::workers().running() == 0; },
+                         30000))
         return false;
     QCoreApplication::sendPostedEvents();
     return true;

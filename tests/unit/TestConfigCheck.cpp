@@ -7,6 +7,7 @@
 #include "myvariable/myvariable.h"
 
 #include <QFileInfo>
+#include <QMap>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -243,10 +244,14 @@ private slots:
         QTest::addColumn<QString>("how");
         QTest::newRow("mode 0200") << QStringLiteral("mode");
         QTest::newRow("reading fails (a link to /proc/self/mem)") << QStringLiteral("ioerror");
+        QTest::newRow("a FIFO") << QStringLiteral("fifo");
+        QTest::newRow("a link to /dev/zero") << QStringLiteral("devzero");
+        QTest::newRow("2 MiB, far above any settings file") << QStringLiteral("oversize");
     }
 
     // A read error is not bad content: the file stays as it is (a link stays a link), nothing is recorded, no box;
-    // one line on standard error says why, and every setting then counts as false.
+    // one line on standard error says why, and every setting then counts as false. What is no regular file (a
+    // FIFO, a device) or is far too big to be a settings file cannot be read either, and its read returns at once.
     void unreadableLeftAlone()
     {
         QFETCH(QString, how);
@@ -254,33 +259,49 @@ private slots:
         ScriptedDialogs dialogs;
         const QString path = dir.filePath(configName);
         const QByteArray good = defaultFile(true);
+        const QMap<QString, OddFile> odd{{QStringLiteral("fifo"), OddFile::Fifo},
+                                         {QStringLiteral("devzero"), OddFile::DevZeroLink},
+                                         {QStringLiteral("oversize"), OddFile::Oversize}};
         if (how == QLatin1String("mode")) {
             QVERIFY(writeBytes(path, good));
             QVERIFY(QFile::setPermissions(path, QFile::WriteOwner));
             if (readBytes(path) == good)
                 QSKIP("permission bits do not stop this user (root) from reading; the other row runs as root");
-        } else {
+        } else if (how == QLatin1String("ioerror")) {
             // Reading the process's own memory at offset 0 fails (nothing is mapped there), for root too.
             if (!QFile::exists(QStringLiteral("/proc/self/mem")))
                 QSKIP("no /proc/self/mem here");
             const QString why = makeSymLink(QStringLiteral("/proc/self/mem"), path);
             if (!why.isEmpty())
                 QSKIP(qPrintable(why));
+        } else {
+            const QString why = makeOddFile(odd.value(how), path);
+            if (!why.isEmpty())
+                QSKIP(qPrintable(why));
         }
         const QFileInfo before(path);
+        const QString kind = entryKind(path);
         const QString warning = QStringLiteral("config\\.json cannot be read \\(.+\\); it is left as it is and its "
                                                "settings count as false");
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(warning));
-        QCOMPARE(runStartCheck(true), QStringList());
+        {
+            HangGuard guard(path);
+            QCOMPARE(runStartCheck(true), QStringList());
+            QVERIFY(!myfunction::settingtrue(myfunction::getconfigjson(), "discord-rpc"));
+            QVERIFY2(!guard.freed(), "the read waited for a writer of the FIFO");
+        }
         QVERIFY(dialogs.log().isEmpty());
         QCOMPARE(entriesOf(dir.path()), QStringList({configName}));
         const QFileInfo after(path);
+        QCOMPARE(entryKind(path), kind);
         QCOMPARE(after.isSymLink(), before.isSymLink());
         QCOMPARE(after.symLinkTarget(), before.symLinkTarget());
         QCOMPARE(after.permissions(), before.permissions());
-        QVERIFY(!myfunction::settingtrue(myfunction::getconfigjson(), "discord-rpc"));
-        if (how == QLatin1String("mode")) {
+        if (how == QLatin1String("mode") || how == QLatin1String("oversize")) {
             QCOMPARE(after.lastModified(), before.lastModified());
+            QCOMPARE(after.size(), before.size());
+        }
+        if (how == QLatin1String("mode")) {
             QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
             QCOMPARE(readBytes(path), good);
         }
@@ -361,6 +382,41 @@ private slots:
         QCOMPARE(readBytes(dir.filePath(backupName)), QByteArray("{third"));
         QCOMPARE(readBytes(elsewhere), QByteArray("keep me"));
         VERIFY_DIALOGS_DONE(dialogs);
+    }
+
+    void backupPermissions_data()
+    {
+        QTest::addColumn<int>("original");   // the damaged file's permission bits
+        QTest::addColumn<bool>("olderCopy"); // a readable copy of an earlier start is there
+        QTest::newRow("0600") << 0600 << false;
+        QTest::newRow("0600, over an older 0644 copy") << 0600 << true;
+        QTest::newRow("0640") << 0640 << false;
+        QTest::newRow("0644") << 0644 << false;
+    }
+
+    // The copy of a damaged file is no more readable than the file was: it has the original's permission bits.
+    void backupPermissions()
+    {
+#ifdef Q_OS_WIN
+        QSKIP("Windows files carry no Unix permission bits");
+#else
+        QFETCH(int, original);
+        QFETCH(bool, olderCopy);
+        TempWorkdir dir;
+        ScriptedDialogs dialogs;
+        const QString path = dir.filePath(configName);
+        const QString backup = dir.filePath(backupName);
+        QVERIFY(writeBytes(path, "{damaged"));
+        QVERIFY(QFile::setPermissions(path, unixPermissions(original)));
+        if (olderCopy) {
+            QVERIFY(writeBytes(backup, "{older"));
+            QVERIFY(QFile::setPermissions(backup, unixPermissions(0644)));
+        }
+        QCOMPARE(runStartCheck(true), QStringList({faulty}));
+        QCOMPARE(readBytes(backup), QByteArray("{damaged"));
+        QCOMPARE(QString::number(unixBits(QFileInfo(backup).permissions()), 8), QString::number(original, 8));
+        VERIFY_DIALOGS_DONE(dialogs);
+#endif
     }
 
     // Without its copy a damaged file is not replaced: the check says it could not write and leaves it whole.

@@ -1,4 +1,5 @@
 #include "TempWorkdir.h"
+#include "TestConfigSupport.h"
 #include "run.h"
 
 #include <QFile>
@@ -60,6 +61,34 @@ private slots:
         file.write(content);
         file.close();
         QCOMPARE(tarvex::run::choosefrontend(), expected);
+    }
+
+    void oddFile_data()
+    {
+        QTest::addColumn<configtest::OddFile>("kind");
+        QTest::newRow("a FIFO") << configtest::OddFile::Fifo;
+        QTest::newRow("a link to /dev/zero") << configtest::OddFile::DevZeroLink;
+        QTest::newRow("2 MiB") << configtest::OddFile::Oversize;
+    }
+
+    // What cannot be a settings file is not read: the choice returns at once, like that of an unreadable file,
+    // and the file stays as it was.
+    void oddFile()
+    {
+        QFETCH(configtest::OddFile, kind);
+        TempWorkdir dir;
+        const QString path = dir.filePath(QStringLiteral("config.json"));
+        const QString why = configtest::makeOddFile(kind, path);
+        if (!why.isEmpty())
+            QSKIP(qPrintable(why));
+        const QString before = configtest::entryKind(path);
+        {
+            configtest::HangGuard guard(path);
+            QCOMPARE(tarvex::run::choosefrontend(), FrontEnd::New);
+            QVERIFY2(!guard.freed(), "the read waited for a writer of the FIFO");
+        }
+        QCOMPARE(configtest::entryKind(path), before);
+        QCOMPARE(configtest::entriesOf(dir.path()), QStringList({QStringLiteral("config.json")}));
     }
 };
 

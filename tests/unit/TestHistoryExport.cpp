@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTest>
 
 #ifdef Q_OS_WIN
@@ -130,6 +131,39 @@ private slots:
         QCOMPARE(readBytes(exportPath(dir, QStringLiteral("notes.txt"))), QByteArray("mine"));
         QCOMPARE(entriesOf(dir.filePath(QStringLiteral("logs"))),
                  QStringList({older, stampedName, QStringLiteral("archive"), QStringLiteral("notes.txt")}));
+    }
+
+    void plantedLink_data()
+    {
+        QTest::addColumn<QByteArray>("target"); // the linked file's bytes; empty: it does not exist
+        QTest::newRow("to another file") << QByteArray("someone else's file\n");
+        QTest::newRow("to nothing") << QByteArray();
+    }
+
+    // A symbolic link standing where the export goes is replaced by the export, a new regular file; what it points
+    // to is neither written nor created.
+    void plantedLink()
+    {
+        QFETCH(QByteArray, target);
+        TempWorkdir dir;
+        QTemporaryDir outside;
+        const QString other = outside.filePath(QStringLiteral("other.txt"));
+        if (!target.isEmpty())
+            QVERIFY(writeBytes(other, target));
+        QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("logs"))));
+        const QString why = makeSymLink(other, exportPath(dir));
+        if (!why.isEmpty())
+            QSKIP(qPrintable(why));
+        myvariable::add_log(installed);
+        setting::create_log(exportTime);
+        QVERIFY(!QFileInfo(exportPath(dir)).isSymLink());
+        QVERIFY(QFileInfo(exportPath(dir)).isFile());
+        QCOMPARE(readBytes(exportPath(dir)), systemText(QStringLiteral("インストール成功\n")));
+        QCOMPARE(entriesOf(dir.filePath(QStringLiteral("logs"))), QStringList({stampedName}));
+        QCOMPARE(entriesOf(outside.path()),
+                 target.isEmpty() ? QStringList() : QStringList({QStringLiteral("other.txt")}));
+        if (!target.isEmpty())
+            QCOMPARE(readBytes(other), target);
     }
 
     // A character the encoding cannot hold is replaced where it stood; its line stays.
