@@ -53,14 +53,21 @@ Command version()
     return adbCommand({QStringLiteral("version")});
 }
 
+// adb writes why an install or a transfer failed to standard error: the output keeps it, for the failure's box.
+// Neither verdict changes: a transfer is judged by its exit status alone, and an install's "Failure" verdict
+// line is on standard output (old adb) or its exit status is not 0 (adb's own line on standard error).
 Command install(const QString &path)
 {
-    return packageCommand({QStringLiteral("install"), path}, Encoding::ShiftJis);
+    Command command = packageCommand({QStringLiteral("install"), path}, Encoding::ShiftJis);
+    command.withErrors = true;
+    return command;
 }
 
 Command push(const QString &path)
 {
-    return adbCommand({QStringLiteral("push"), path, QStringLiteral("/sdcard/")}, Encoding::Utf8);
+    Command command = adbCommand({QStringLiteral("push"), path, QStringLiteral("/sdcard/")}, Encoding::Utf8);
+    command.withErrors = true;
+    return command;
 }
 
 Command nonmarket()

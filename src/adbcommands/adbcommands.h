@@ -1,6 +1,7 @@
 #pragma once
 
 #include "adbcommands/devices.h"
+#include "adbcommands/failures.h"
 #include "adbcommands/wireless.h"
 #include "platform/ProcessRunner.h"
 

@@ -4,6 +4,7 @@
 #include "classic/configfile.h"
 #include "classic/groups.h"
 #include "classic/menus.h"
+#include "classic/operations.h"
 #include "classic/presence.h"
 #include "classic/report.h"
 #include "classic/state.h"
@@ -15,6 +16,7 @@
 #include "myvariable/myvariable.h"
 #include "operations/OperationRunner.h"
 #include "platform/Dialogs.h"
+#include "platform/FileDrops.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -41,6 +43,14 @@ std::unique_ptr<MainWindow> createwindow(const QSize &screen)
         QApplication::setWindowIcon(QIcon(icon)); // the default of every window opened from now on
     window->move(windowposition(screen));
     return window;
+}
+
+// Files dropped anywhere on the main window: installed or sent as if chosen in the file dialogs.
+void acceptdrops(QWidget *window)
+{
+    new platform::FileDrops(
+        window, [] { return operations::dropwelcome(droptarget()); },
+        [](const QList<QUrl> &urls) { operations::drop(urls, droptarget()); });
 }
 
 } // namespace
@@ -78,6 +88,7 @@ void startup(const QSize &screen, Started started)
                             // Boxes and file dialogs show names the user chose, which may be of any script.
                             QApplication::setFont(widgets::entryfont());
                             window->show();
+                            acceptdrops(window.get());
                             started(std::move(window));
                         });
 }

@@ -53,6 +53,13 @@ const Guard &guard(Op op)
 }
 // clang-format on
 
+// The status line back to idle at the worker's end, for an operation that keeps its text until then.
+void idleatend(const Operation &operation)
+{
+    if (!operation.classicstatus.isEmpty() && operation.classicidleatend)
+        changestatus(operations::texts::idle);
+}
+
 class ClassicReporter : public operations::Reporter
 {
 public:
@@ -78,8 +85,7 @@ public:
         // Recovery flashing runs on a worker of its own, unguarded; the other fastboot operations are guarded.
         if (operation.fastboot && operation.op != Op::Flashrecovery)
             platform::InputGuard::lower();
-        if (!operation.classicstatus.isEmpty() && operation.classicidleatend)
-            changestatus(operations::texts::idle);
+        idleatend(operation);
         if (const QList<Button> &disabled = guard(operation.op).disabled; !disabled.isEmpty())
             setbuttonsenabled(disabled, true);
     }
@@ -90,6 +96,41 @@ bool ownbuttonenabled(const Guard &g)
 {
     return !g.own || buttonenabled(*g.own);
 }
+
+// The buttons of the operations a drop runs: a drop waits for both, and holds both until its last file's end.
+const QList<Button> dropbuttons = {Button::apk_button, Button::pushfile_button};
+
+bool dropbuttonsenabled()
+{
+    return buttonenabled(Button::apk_button) && buttonenabled(Button::pushfile_button);
+}
+
+// Files dropped on the main window: taken while a device is connected and neither an install nor a transfer
+// runs. Each file shows its operation's status text until its end.
+class ClassicDropTarget : public operations::DropTarget
+{
+public:
+    bool idle() const override { return get_androidstatus() && dropbuttonsenabled(); }
+    bool ready() override
+    {
+        if (!dropbuttonsenabled())
+            return false;
+        if (!get_androidstatus()) {
+            msgbox_showwarning(operations::texts::notconnected);
+            return false;
+        }
+        return true;
+    }
+    void hold() override { setbuttonsenabled(dropbuttons, false); }
+    operations::Reporter &reporter() override { return classic::reporter(); }
+    void starting(const Operation &operation) override
+    {
+        if (!operation.classicstatus.isEmpty())
+            changestatus(operation.classicstatus);
+    }
+    void ended(const Operation &operation) override { idleatend(operation); }
+    void release() override { setbuttonsenabled(dropbuttons, true); }
+};
 
 } // namespace
 
@@ -119,6 +160,12 @@ void press(Op op)
     if (!g.disabled.isEmpty())
         setbuttonsenabled(g.disabled, false);
     operations::start(operation, [worker = g.worker, value = *value] { worker(value); });
+}
+
+operations::DropTarget &droptarget()
+{
+    static ClassicDropTarget instance;
+    return instance;
 }
 
 void work(Op op, const QString &value)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "operations/OperationRunner.h"
+#include "operations/drop.h"
 
 #include <QString>
 
@@ -10,6 +11,10 @@ namespace tarvex::classic {
 
 // What the classic front-end does at the runner's steps.
 operations::Reporter &reporter();
+
+// Files dropped on the main window: taken while a device is connected and neither an install nor a transfer
+// runs; both their buttons stay disabled from the drop to the last file's end.
+operations::DropTarget &droptarget();
 
 // The handler of an adb operation of the table: its own button, the connection, the asking steps; then its
 // status text, its buttons disabled, and its worker started with the chosen path.

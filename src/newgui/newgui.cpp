@@ -1,5 +1,6 @@
 #include "newgui/newgui.h"
 
+#include "commands/drop.h"
 #include "commands/setting.h"
 #include "myfunction/config.h"
 #include "myfunction/iconpath.h"
@@ -13,6 +14,7 @@
 #include "newgui/state.h"
 #include "operations/OperationRunner.h"
 #include "platform/Dialogs.h"
+#include "platform/FileDrops.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -41,6 +43,14 @@ void createmainbuttons(QWidget *window)
                    {"aboutgui", QStringLiteral("このツールについて"), QStringLiteral("#fffe00"), 257, aboutgui},
                });
 }
+
+// Files dropped on the window or any open panel: installed or sent as if chosen in the file dialogs.
+void acceptdrops(QWidget *window)
+{
+    new platform::FileDrops(
+        window, [] { return operations::dropwelcome(operation::droptarget()); },
+        [](const QList<QUrl> &urls) { operations::drop(urls, operation::droptarget()); });
+}
 } // namespace
 
 std::unique_ptr<QWidget> startup()
@@ -65,6 +75,7 @@ std::unique_ptr<QWidget> startup()
     }
     // The close request reaches closegui through MainWindow::closeEvent.
     window->show();
+    acceptdrops(window.get());
     return window;
 }
 

@@ -3,6 +3,7 @@
 #include "adbcommands/adbcommands.h"
 #include "myfunction/devicecheck.h"
 #include "myfunction/msgbox.h"
+#include "operations/failurereasons.h"
 #include "operations/texts.h"
 #include "platform/Dialogs.h"
 #include "platform/InputGuard.h"
@@ -17,18 +18,29 @@ namespace tarvex::operations {
 
 namespace {
 
-void show(const Outcome &outcome)
+void show(Box box, const QString &text)
 {
-    switch (outcome.box) {
+    switch (box) {
     case Box::None:
         return;
     case Box::Info:
-        myfunction::msgbox_showinfo(outcome.text);
+        myfunction::msgbox_showinfo(text);
         return;
     case Box::Error:
-        myfunction::msgbox_showerror(outcome.text);
+        myfunction::msgbox_showerror(text);
         return;
     }
+}
+
+// The outcome's box text; a failure's gets one more line when adb said why.
+QString boxtext(const Operation &operation, bool ok, const platform::CommandResult &result)
+{
+    if (ok)
+        return operation.success.text;
+    if (!operation.reason || !result.started)
+        return operation.failure.text;
+    const std::optional<adbcommands::FailureReason> reason = operation.reason(result.output);
+    return reason ? operation.failure.text + QLatin1Char('\n') + reasonline(*reason) : operation.failure.text;
 }
 
 // Runs `work` on a worker named `name` behind the input guard; back on the GUI thread, lowers the guard and
@@ -62,17 +74,24 @@ void work(const Operation &operation, const QString &value, Reporter &reporter)
 {
     Q_ASSERT(QThread::currentThread() != QCoreApplication::instance()->thread());
     const platform::Command command = adbcommands::ondevice(operation.command(value), reporter.serial());
-    const bool ok = adbcommands::succeeded(command, platform::ProcessRunner::run(command));
+    const platform::CommandResult result = platform::ProcessRunner::run(command);
+    const bool ok = adbcommands::succeeded(command, result);
     reporter.ended(operation);
-    const Outcome &outcome = ok ? operation.success : operation.failure;
+    const Box box = ok ? operation.success.box : operation.failure.box;
+    const QString text = boxtext(operation, ok, result);
     if (reporter.recordsfirst(operation, ok)) {
         reporter.record(operation, ok);
-        show(outcome);
+        show(box, text);
     } else {
-        show(outcome);
+        show(box, text);
         reporter.record(operation, ok);
     }
     reporter.release(operation);
+}
+
+bool agreed(const Operation &operation)
+{
+    return operation.question.isEmpty() || myfunction::msgbox_askretrycancel(operation.question);
 }
 
 std::optional<QString> ask(const Operation &operation, Reporter &reporter, const QString &packagename)
@@ -81,7 +100,7 @@ std::optional<QString> ask(const Operation &operation, Reporter &reporter, const
         myfunction::msgbox_showwarning(texts::nopackagename);
         return std::nullopt;
     }
-    if (!operation.question.isEmpty() && !myfunction::msgbox_askretrycancel(operation.question))
+    if (!agreed(operation))
         return std::nullopt;
     if (!operation.file)
         return packagename;

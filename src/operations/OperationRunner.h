@@ -34,6 +34,9 @@ public:
 // The worker: runs the operation's command on `value` (a path, a package name, or nothing) and reports it.
 void work(const Operation &operation, const QString &value, Reporter &reporter);
 
+// The retry/cancel question of the operation, when it has one: whether the user agreed (always, without one).
+bool agreed(const Operation &operation);
+
 // The handler's asking steps after its own tests, in this order: the package name (refused when empty), the
 // retry/cancel question, the file-open dialog. Gives the worker's value, or nothing when a step refused (after
 // its warning; a refused question ends silently).

@@ -41,7 +41,7 @@ const Operation *table()
                      QStringLiteral("インストール完了")},
          .failure = {Box::Error, QStringLiteral("インストールに失敗しました。インストールできないアプリか、すでにインストールされているか、または接続が切断されている可能性があります。"),
                      QStringLiteral("インストール失敗")},
-         .classicstatus = QStringLiteral("インストール中")},
+         .reason = adbcommands::installfailure, .classicstatus = QStringLiteral("インストール中")},
         // "all file" lists every file (any extension, ".*"); in the dialog's wildcards that is "*".
         {.op = Op::Push, .worker = QStringLiteral("nowpushfile"), .question = QStringLiteral("パスに日本語が含まれていると、ファイル名がおかしくなる可能性があります。送信する際は、パスに日本語が含まれていないか確認してからファイルの選択をしてください。"),
          .file = filerequest(QStringLiteral("all file"), QStringLiteral("*")), .nofile = texts::choosefile,
@@ -49,7 +49,7 @@ const Operation *table()
          .success = {Box::Info, QStringLiteral("/sdcard/にファイルを転送しました"), QStringLiteral("ファイル転送成功")},
          .failure = {Box::Error, QStringLiteral("ファイル転送に失敗しました。接続が切断されている可能性があります。"),
                      QStringLiteral("ファイル転送失敗")},
-         .classicstatus = QStringLiteral("転送中")},
+         .reason = adbcommands::pushfailure, .classicstatus = QStringLiteral("転送中")},
         {.op = Op::Nonmarket, .worker = QStringLiteral("nownonmarketapp"), .question = QStringLiteral("androidのバージョンによって機能しない場合があります。よろしいですか？"),
          .command = [](const QString &) { return adbcommands::nonmarket(); },
          .success = {Box::Info, QStringLiteral("提供元不明アプリの設定を有効にしました"),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "adbcommands/failures.h"
 #include "platform/Dialogs.h"
 #include "platform/ProcessRunner.h"
 
@@ -56,6 +57,9 @@ struct Operation
     platform::Command (*command)(const QString &value) = nullptr;
     Outcome success{};
     Outcome failure{};
+    // Reads why the command failed from its output: the failure's box adds a line with the reason. Null, or no
+    // reason found: the box as it is.
+    std::optional<adbcommands::FailureReason> (*reason)(const QString &output) = nullptr;
     // A fastboot operation: it works on a device in bootloader mode, tested first, and runs behind the window's
     // input guard instead of the busy flag.
     bool fastboot = false;

@@ -14,6 +14,7 @@ inline const QString noaddress = QStringLiteral("アドレスを入力してく�
 inline const QString nopackagename = QStringLiteral("パッケージ名を入力してください");
 inline const QString choosefile = QStringLiteral("ファイルを選択してください");
 inline const QString nofilechosen = QStringLiteral("ファイルが選択されていません");
+inline const QString droprefused = QStringLiteral("フォルダや、このパソコンにないファイルはドロップできません");
 inline const QString nobootloader = QStringLiteral("ブートローダが起動されていません。起動してから再度実行してください。");
 
 // The title of every file-open dialog.

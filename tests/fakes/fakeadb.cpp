@@ -3,7 +3,8 @@
 // then answers from the first matching rule of $FAKE_TOOLS_DIR/scenario.json:
 //   {"rules": [{"program": "adb", "args": ["devices"], "prefix": false,
 //               "exit": 0, "stdout": "...", "delay_ms": 0, "hold": "name"}]}
-// "stdout_hex" instead of "stdout" gives the bytes in hex (output that is not UTF-8, such as Shift_JIS).
+// "stdout_hex" instead of "stdout" gives the bytes in hex (output that is not UTF-8, such as Shift_JIS);
+// "stderr_hex" gives what it writes to standard error, after its standard output.
 // "hold" makes the run wait until the file release-<name> exists (it creates held-<name> first), which lets
 // a test keep a worker busy. "times" with "id" makes a rule answer only its first that many matching runs (it
 // counts them in used-<id>), so a later run finds the next rule. Without a matching rule it prints nothing and
@@ -138,6 +139,7 @@ std::vector<std::string> arguments(std::string &argv0)
     LocalFree(wide);
     // Bytes out exactly as given: no LF to CR LF translation.
     _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
     return args;
 }
 
@@ -185,6 +187,9 @@ int main(int argc, char **argv)
         rule.contains("stdout_hex") ? fromHex(rule["stdout_hex"].get<std::string>()) : rule.value("stdout", std::string());
     std::fwrite(out.data(), 1, out.size(), stdout);
     std::fflush(stdout);
+    const std::string err = fromHex(rule.value("stderr_hex", std::string()));
+    std::fwrite(err.data(), 1, err.size(), stderr);
+    std::fflush(stderr);
     if (rule.value("crash", false)) {
 #ifdef _WIN32
         // As a program ended by an access violation: Windows reports the exception code as its exit code.

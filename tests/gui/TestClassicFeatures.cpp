@@ -1,3 +1,4 @@
+#include "FailureOutputs.h"
 #include "TestClassicSupport.h"
 #include "classic/features.h"
 #include "adbcommands/adbcommands.h"
@@ -34,7 +35,8 @@ private slots:
         QTest::newRow("install reports Failure with status 0")
             << apk << 0 << QByteArray("Performing Streamed Install\nFailure [INSTALL_FAILED_ALREADY_EXISTS]\n")
             << QStringList({QStringLiteral("error:"
-                                           "インストールに失敗しました。インストールできないアプリか、すでにインストールされているか、または接続が切断されている可能性があります。"),
+                                           "インストールに失敗しました。インストールできないアプリか、すでにインストールされているか、または接続が切断されている可能性があります。\n"
+                                           "原因: INSTALL_FAILED_ALREADY_EXISTS（すでにインストールされています）"),
                             QStringLiteral("インストール失敗")});
         QTest::newRow("push succeeds") << push << 0 << QByteArray()
                                        << QStringList({QStringLiteral("info:/sdcard/にファイルを転送しました"),
@@ -93,6 +95,48 @@ private slots:
         QCOMPARE(session.status(), QStringLiteral("待機中"));
         QVERIFY(session.button(button)->isEnabled());
         QCOMPARE(session.fakes.calls(), QList<Call>({adb(session.ondevice(command.args))}));
+        VERIFY_DIALOGS_DONE(session.dialogs);
+    }
+
+    void failureReasons_data()
+    {
+        QTest::addColumn<int>("row");
+        for (qsizetype i = 0; i < failureoutputs().size(); ++i)
+            QTest::newRow(failureoutputs().at(i).name) << int(i);
+    }
+
+    // A failed install or transfer: the box's text as always, then adb's reason on a line of its own (none when
+    // adb gave none); the history entry unchanged. What adb writes to standard error changes no verdict.
+    void failureReasons()
+    {
+        QFETCH(int, row);
+        const FailureOutput &output = failureoutputs().at(row);
+        Session session;
+        QVERIFY(session.start());
+        QVERIFY(session.connect());
+        const QString path = session.file(output.install ? QStringLiteral("my app.apk") : QStringLiteral("a b.txt"));
+        const adbcommands::Command command = output.install ? adbcommands::install(path) : adbcommands::push(path);
+        session.fakes.answerWithErrors(QStringLiteral("adb"), session.ondevice(command.args), output.exitCode,
+                                       output.out, output.err);
+        if (!output.install)
+            session.dialogs.answer(true);
+        session.dialogs.choose(path);
+        session.dialogs.dismiss();
+        session.click(output.install ? QStringLiteral("apk_button") : QStringLiteral("pushfile_button"));
+        QVERIFY(session.idle());
+
+        const QString failure = output.install
+            ? QStringLiteral("error:インストールに失敗しました。インストールできないアプリか、すでにインストールされているか、または接続が切断されている可能性があります。")
+            : QStringLiteral("error:ファイル転送に失敗しました。接続が切断されている可能性があります。");
+        const QString success = output.install ? QStringLiteral("info:インストールが完了しました")
+                                               : QStringLiteral("info:/sdcard/にファイルを転送しました");
+        const QString box = output.ok ? success
+                            : output.line.isEmpty() ? failure
+                                                    : failure + QLatin1Char('\n') + output.line;
+        QCOMPARE(session.dialogs.log().last(), box);
+        const QString entry = output.install ? (output.ok ? QStringLiteral("インストール完了") : QStringLiteral("インストール失敗"))
+                                             : (output.ok ? QStringLiteral("ファイル転送成功") : QStringLiteral("ファイル転送失敗"));
+        QCOMPARE(session.newhistory(), QStringList{entry});
         VERIFY_DIALOGS_DONE(session.dialogs);
     }
 

@@ -1,5 +1,6 @@
 // Every device operation of the feature, uninstall, power, navigation-button and fastboot panels, run
 // through the fake adb/fastboot and the scripted dialogs, on success and on failure.
+#include "FailureOutputs.h"
 #include "FakeTools.h"
 #include "InstalledWorkers.h"
 #include "ScriptedDialogs.h"
@@ -170,31 +171,39 @@ private slots:
         QTest::addColumn<QByteArray>("output");
         QTest::addColumn<bool>("toolMissing");
         QTest::addColumn<bool>("ok");
+        QTest::addColumn<QString>("reason"); // the line a failure box adds under its text
         for (qsizetype i = 0; i < cases().size(); ++i) {
             const char *name = cases().at(i).name;
-            QTest::addRow("%s: success", name) << int(i) << 0 << QByteArray() << false << true;
-            QTest::addRow("%s: failure", name) << int(i) << 1 << QByteArray() << false << false;
+            QTest::addRow("%s: success", name) << int(i) << 0 << QByteArray() << false << true << QString();
+            QTest::addRow("%s: failure", name) << int(i) << 1 << QByteArray() << false << false << QString();
         }
         // adb may exit 0 after a failed package operation; its output tells.
         QTest::newRow("install: Failure line with exit 0")
             << caseIndex("install") << 0
             << QByteArray("Performing Streamed Install\r\nFailure [INSTALL_FAILED_ALREADY_EXISTS]\r\n") << false
-            << false;
+            << false << QStringLiteral("原因: INSTALL_FAILED_ALREADY_EXISTS（すでにインストールされています）");
         QTest::newRow("install: Success line")
-            << caseIndex("install") << 0 << QByteArray("Performing Streamed Install\r\nSuccess\r\n") << false << true;
+            << caseIndex("install") << 0 << QByteArray("Performing Streamed Install\r\nSuccess\r\n") << false << true
+            << QString();
         QTest::newRow("uninstall: Failure line with exit 0")
-            << caseIndex("uninstall") << 0 << QByteArray("Failure [DELETE_FAILED_INTERNAL_ERROR]\n") << false << false;
+            << caseIndex("uninstall") << 0 << QByteArray("Failure [DELETE_FAILED_INTERNAL_ERROR]\n") << false << false
+            << QString();
         QTest::newRow("force uninstall: Failure line with exit 0")
-            << caseIndex("force uninstall") << 0 << QByteArray("Failure [not installed for 0]\n") << false << false;
+            << caseIndex("force uninstall") << 0 << QByteArray("Failure [not installed for 0]\n") << false << false
+            << QString();
         QTest::newRow("disable: Error line with exit 0")
             << caseIndex("disable") << 0
-            << QByteArray("Error: java.lang.IllegalArgumentException: Unknown package: x\n") << false << false;
+            << QByteArray("Error: java.lang.IllegalArgumentException: Unknown package: x\n") << false << false
+            << QString();
         QTest::newRow("push: exit 0 decides, whatever the output")
-            << caseIndex("push") << 0 << QByteArray("Failure in the file name is not a verdict\n") << false << true;
+            << caseIndex("push") << 0 << QByteArray("Failure in the file name is not a verdict\n") << false << true
+            << QString();
         QTest::newRow("reboot: exit 0 decides, whatever the output")
-            << caseIndex("reboot") << 0 << QByteArray("Failure\n") << false << true;
-        QTest::newRow("install: adb missing") << caseIndex("install") << 0 << QByteArray() << true << false;
-        QTest::newRow("home key: adb missing") << caseIndex("home key") << 0 << QByteArray() << true << false;
+            << caseIndex("reboot") << 0 << QByteArray("Failure\n") << false << true << QString();
+        QTest::newRow("install: adb missing")
+            << caseIndex("install") << 0 << QByteArray() << true << false << QString();
+        QTest::newRow("home key: adb missing")
+            << caseIndex("home key") << 0 << QByteArray() << true << false << QString();
     }
 
     // The exact command line, which names the connected device (another one is listed too: a phone on USB
@@ -208,6 +217,7 @@ private slots:
         QFETCH(QByteArray, output);
         QFETCH(bool, toolMissing);
         QFETCH(bool, ok);
+        QFETCH(QString, reason);
         const Case &c = cases().at(index);
         const QString serial = QStringLiteral("192.168.0.5:5555");
         Call command = c.command;
@@ -231,7 +241,7 @@ private slots:
             else
                 dialogs.answer(true);
         }
-        const QString box = ok ? c.successBox : c.failureBox;
+        const QString box = ok ? c.successBox : reason.isEmpty() ? c.failureBox : c.failureBox + u'\n' + reason;
         const QString entry = ok ? c.successLog : c.failureLog;
         int logAtBox = -1;
         bool busyAtBox = false;
@@ -266,6 +276,42 @@ private slots:
                 QCOMPARE(request.file.filterPattern, c.filterPattern);
                 QCOMPARE(request.file.directory, QStringLiteral("./"));
             }
+        VERIFY_DIALOGS_DONE(dialogs);
+    }
+
+    void failureReasons_data()
+    {
+        QTest::addColumn<int>("row");
+        for (qsizetype i = 0; i < failureoutputs().size(); ++i)
+            QTest::newRow(failureoutputs().at(i).name) << int(i);
+    }
+
+    // A failed install or transfer: the box's text as always, then adb's reason on a line of its own (none when
+    // adb gave none); the history entry unchanged. What adb writes to standard error changes no verdict.
+    void failureReasons()
+    {
+        QFETCH(int, row);
+        const FailureOutput &output = failureoutputs().at(row);
+        const Case &c = cases().at(caseIndex(output.install ? "install" : "push"));
+        const QString serial = QStringLiteral("192.168.0.5:5555");
+        FakeTools fakes;
+        fakes.answerWithErrors(adb, QStringList{QStringLiteral("-s"), serial} + c.command.args, output.exitCode,
+                               output.out, output.err);
+        myvariable::set_androidstatus(true);
+        myvariable::set_connecting_serial(serial);
+        ScriptedDialogs dialogs;
+        if (!output.install)
+            dialogs.answer(true);
+        dialogs.choose(c.chosen);
+        dialogs.dismiss();
+        c.press();
+        QTRY_COMPARE(platform::workers().running(), 0);
+
+        const QString box = output.ok               ? c.successBox
+                            : output.line.isEmpty() ? c.failureBox
+                                                    : c.failureBox + QLatin1Char('\n') + output.line;
+        QCOMPARE(dialogs.log().last(), box);
+        QCOMPARE(myvariable::get_log(), QStringList{(output.ok ? c.successLog : c.failureLog) + QLatin1Char('\n')});
         VERIFY_DIALOGS_DONE(dialogs);
     }
 

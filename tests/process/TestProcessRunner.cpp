@@ -44,6 +44,24 @@ private slots:
         QVERIFY(missing.output.isEmpty());
     }
 
+    // Standard error joins the output only for a command that asks for it, and the exit status is the same.
+    void standardErrorWhenAsked()
+    {
+        FakeTools fakes;
+        const QStringList args{QStringLiteral("push"), QStringLiteral("a.txt"), QStringLiteral("/sdcard/")};
+        fakes.answerWithErrors(QStringLiteral("adb"), args, 1, "[  0%] /sdcard/a.txt\r\n",
+                               "adb: error: failed to copy 'a.txt' to '/sdcard/a.txt': remote テスト\r\n");
+        Command command{QStringLiteral("adb"), args, Encoding::Utf8};
+        const CommandResult plain = ProcessRunner::run(command);
+        QCOMPARE(plain.exitCode, 1);
+        QCOMPARE(plain.output, QStringLiteral("[  0%] /sdcard/a.txt\n"));
+        command.withErrors = true;
+        const CommandResult merged = ProcessRunner::run(command);
+        QCOMPARE(merged.exitCode, 1);
+        QCOMPARE(merged.output, QStringLiteral("[  0%] /sdcard/a.txt\nadb: error: failed to copy 'a.txt' to "
+                                               "'/sdcard/a.txt': remote テスト\n"));
+    }
+
     // A program is looked up on PATH only, never in the working folder, which Windows' own search would try
     // first: the fake adb there is not run.
     void workingFolderIsNotSearched()

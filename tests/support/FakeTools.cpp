@@ -87,6 +87,18 @@ void FakeTools::answer(const QString &program, const QStringList &args, int exit
     writeScenario();
 }
 
+void FakeTools::answerWithErrors(const QString &program, const QStringList &args, int exitCode,
+                                 const QByteArray &stdoutBytes, const QByteArray &stderrBytes)
+{
+    QJsonObject rule{{QStringLiteral("program"), program},
+                     {QStringLiteral("args"), QJsonArray::fromStringList(args)},
+                     {QStringLiteral("exit"), exitCode},
+                     {QStringLiteral("stdout_hex"), QString::fromLatin1(stdoutBytes.toHex())},
+                     {QStringLiteral("stderr_hex"), QString::fromLatin1(stderrBytes.toHex())}};
+    m_rules.prepend(rule);
+    writeScenario();
+}
+
 void FakeTools::answerFirst(int times, const QString &program, const QStringList &args, int exitCode,
                            const QByteArray &stdoutBytes)
 {

@@ -26,6 +26,9 @@ public:
     // Answers the exact command line (or every line starting with args, when prefix is set).
     void answer(const QString &program, const QStringList &args, int exitCode, const QByteArray &stdoutBytes = {},
                 bool prefix = false);
+    // The same, also writing `stderrBytes` to standard error (after the output).
+    void answerWithErrors(const QString &program, const QStringList &args, int exitCode, const QByteArray &stdoutBytes,
+                          const QByteArray &stderrBytes);
     // The same, for the first `times` runs of the command line only; later runs get the rules given before.
     void answerFirst(int times, const QString &program, const QStringList &args, int exitCode,
                      const QByteArray &stdoutBytes = {});

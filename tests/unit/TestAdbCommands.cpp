@@ -136,6 +136,16 @@ private slots:
         }
     }
 
+    // Install and push keep what adb writes to standard error (why they failed); the other commands leave it.
+    void standardErrorKept()
+    {
+        const QString path = QStringLiteral("a b.apk");
+        QVERIFY(adbcommands::install(path).withErrors);
+        QVERIFY(adbcommands::push(path).withErrors);
+        QVERIFY(!adbcommands::uninstall(path).withErrors);
+        QVERIFY(!adbcommands::reboot(adbcommands::Reboot::Normal).withErrors);
+    }
+
     void succeeded_data()
     {
         QTest::addColumn<Command>("command");

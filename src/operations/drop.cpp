@@ -1,0 +1,99 @@
+#include "operations/drop.h"
+
+#include "myfunction/msgbox.h"
+#include "operations/texts.h"
+#include "platform/Dialogs.h"
+#include "platform/InputGuard.h"
+#include "platform/Workers.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QThread>
+
+namespace tarvex::operations {
+
+namespace {
+
+// The front-end's reporter, with the end of each file given to the drop's target instead of its release.
+class HeldReporter : public Reporter
+{
+public:
+    explicit HeldReporter(DropTarget &target) : m_target(target), m_inner(target.reporter()) {}
+    QString serial() const override { return m_inner.serial(); }
+    void ended(const Operation &operation) override { m_inner.ended(operation); }
+    void record(const Operation &operation, bool ok) override { m_inner.record(operation, ok); }
+    bool recordsfirst(const Operation &operation, bool ok) const override
+    {
+        return m_inner.recordsfirst(operation, ok);
+    }
+    void release(const Operation &operation) override { m_target.ended(operation); }
+
+private:
+    DropTarget &m_target;
+    Reporter &m_inner;
+};
+
+// The drop's worker: each file's question, then the runner's steps, until the program closes.
+void runfiles(const QList<DroppedFile> &files, DropTarget &target)
+{
+    Q_ASSERT(QThread::currentThread() != QCoreApplication::instance()->thread());
+    HeldReporter reporter(target);
+    for (const DroppedFile &file : files) {
+        if (platform::dialogs().closing())
+            break;
+        const Operation &operation = operations::operation(file.op);
+        if (!agreed(operation))
+            continue;
+        target.starting(operation);
+        work(operation, file.path, reporter);
+    }
+    target.release();
+}
+
+} // namespace
+
+Op dropoperation(const QString &path)
+{
+    return path.endsWith(QLatin1String(".apk"), Qt::CaseInsensitive) ? Op::Install : Op::Push;
+}
+
+Drop sortdrop(const QList<QUrl> &urls)
+{
+    Drop drop;
+    for (const QUrl &url : urls) {
+        if (!url.isLocalFile()) {
+            drop.refused << url.toDisplayString();
+            continue;
+        }
+        const QString path = url.toLocalFile();
+        if (QFileInfo(path).isFile())
+            drop.files.append({dropoperation(path), path});
+        else
+            drop.refused << QDir::toNativeSeparators(path);
+    }
+    return drop;
+}
+
+bool dropwelcome(const DropTarget &target)
+{
+    return platform::dialogs().openBoxes() == 0 && !platform::InputGuard::raised() && target.idle();
+}
+
+void drop(const QList<QUrl> &urls, DropTarget &target)
+{
+    const Drop sorted = sortdrop(urls);
+    if (sorted.files.isEmpty() && sorted.refused.isEmpty())
+        return;
+    if (platform::dialogs().openBoxes() > 0 || platform::InputGuard::raised() || !target.ready())
+        return;
+    if (!sorted.refused.isEmpty()) {
+        myfunction::msgbox_showwarning(texts::droprefused + QLatin1Char('\n') + sorted.refused.join(QLatin1Char('\n')));
+        return;
+    }
+    target.hold();
+    platform::workers().start(QStringLiteral("dropfiles"),
+                              [files = sorted.files, &target] { runfiles(files, target); });
+}
+
+} // namespace tarvex::operations
