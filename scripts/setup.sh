@@ -7,7 +7,7 @@
 #     package  run, plus what `cpack -G DEB` uses: dpkg-dev (dpkg-shlibdeps, the library dependencies of the
 #              .deb) and file (which CPack asks which files are programs)
 #     test     package, plus what the test suites use (Xvfb, xdotool, ImageMagick, Python, desktop-file-utils,
-#              zbar-tools)
+#              zbar-tools, the XCB headers of the drag source)
 #     bench    test, plus the X11 headers of the benchmark's probe tools and valgrind (callgrind)
 set -euo pipefail
 
@@ -28,7 +28,7 @@ add_group() {
             add_group package
             packages+=(
                 xvfb xauth xdotool x11-utils imagemagick
-                python3 desktop-file-utils zbar-tools
+                python3 desktop-file-utils zbar-tools libxcb1-dev
             ) ;;
         bench)
             add_group test
