@@ -6,15 +6,13 @@ the classic one leaves the box as it is and asks "終了しますか?" once the 
     xvfb-run -a -s "-screen 0 1280x800x24" tests/e2e/closebox_check.py --tarvex build/src/tarvex
 """
 
-import argparse
 import sys
 import time
-import unittest
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 import xdriver  # noqa: E402
-from e2esupport import AdbServerCase  # noqa: E402
+from e2esupport import AdbServerCase, run_checks  # noqa: E402
 from gui_check import CLASSIC_POSITIONS, CLASSIC_SIZE, NEW_POSITIONS, config  # noqa: E402
 from tarvexapp import SETTLE, FrontEnd, TarvexApp, environment, window_names  # noqa: E402
 
@@ -85,14 +83,5 @@ class CloseWhileABoxIsOpen(AdbServerCase):
         self.assertEqual([w for w, name in window_names().items() if name.startswith("Tarvex")], [])
 
 
-def main():
-    global TARVEX
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--tarvex", required=True, help="the tarvex program")
-    args, rest = parser.parse_known_args()
-    TARVEX = str(Path(args.tarvex).resolve())
-    unittest.main(argv=[sys.argv[0], *rest], verbosity=2)
-
-
 if __name__ == "__main__":
-    main()
+    run_checks(sys.modules[__name__])

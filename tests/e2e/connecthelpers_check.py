@@ -10,17 +10,15 @@ page, handed to a logging xdg-open.
     xvfb-run -a -s "-screen 0 1280x800x24" tests/e2e/connecthelpers_check.py --tarvex build/src/tarvex
 """
 
-import argparse
 import os
 import sys
 import time
-import unittest
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 import xdriver  # noqa: E402
 from downloadpage_check import PAGE, XDG_OPEN  # noqa: E402
-from e2esupport import EMPTY_DEVICE_LIST, AdbServerCase, StandIn, wait_until  # noqa: E402
+from e2esupport import EMPTY_DEVICE_LIST, AdbServerCase, StandIn, run_checks, wait_until  # noqa: E402
 from gui_check import CLASSIC_POSITIONS, CLASSIC_SIZE, NEW_POSITIONS, config, row  # noqa: E402
 from tarvexapp import SETTLE, FrontEnd, Step, TarvexApp, assert_no_stray_windows, environment  # noqa: E402
 
@@ -191,14 +189,5 @@ class ConnectHelpersEndToEnd(AdbServerCase):
         self.drive(classic, False)
 
 
-def main():
-    global TARVEX
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--tarvex", required=True, help="the tarvex program")
-    args, rest = parser.parse_known_args()
-    TARVEX = str(Path(args.tarvex).resolve())
-    unittest.main(argv=[sys.argv[0], *rest], verbosity=2)
-
-
 if __name__ == "__main__":
-    main()
+    run_checks(sys.modules[__name__])

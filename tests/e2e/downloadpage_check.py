@@ -11,7 +11,6 @@ open the page before the dismissal, then shows every time.
     xvfb-run -a -s "-screen 0 1280x800x24" tests/e2e/downloadpage_check.py --tarvex build/src/tarvex
 """
 
-import argparse
 import ctypes
 import json
 import os
@@ -24,6 +23,7 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 import xdriver  # noqa: E402
+from e2esupport import run_checks  # noqa: E402
 
 TARVEX = None
 PAGE = "https://developer.android.com/studio/releases/platform-tools?hl=ja"
@@ -170,14 +170,5 @@ class DownloadPage(unittest.TestCase):
         self.assertEqual(run.process.wait(15), 0, run.said())
 
 
-def main():
-    global TARVEX
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--tarvex", required=True, help="the tarvex program")
-    args, rest = parser.parse_known_args()
-    TARVEX = str(Path(args.tarvex).resolve())
-    unittest.main(argv=[sys.argv[0], *rest], verbosity=2)
-
-
 if __name__ == "__main__":
-    main()
+    run_checks(sys.modules[__name__])

@@ -5,6 +5,7 @@ kernel's ephemeral range (a client could otherwise connect to itself before the 
 user's default adb server and keys are never touched. Only 127.0.0.1 is used.
 """
 
+import argparse
 import json
 import os
 import random
@@ -221,3 +222,12 @@ class AdbServerCase(unittest.TestCase):
     def tearDownClass(cls):
         cls.server.stop()
         cls.tempRoot.__exit__(None, None, None)
+
+
+def run_checks(module):
+    """Runs the unittest cases of a check module, the program under test given as --tarvex (its TARVEX)."""
+    parser = argparse.ArgumentParser(description=module.__doc__.splitlines()[0])
+    parser.add_argument("--tarvex", required=True, help="the tarvex program")
+    args, rest = parser.parse_known_args()
+    module.TARVEX = str(Path(args.tarvex).resolve())
+    unittest.main(module=module, argv=[sys.argv[0], *rest], verbosity=2)

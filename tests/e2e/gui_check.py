@@ -6,7 +6,6 @@ clicks and keys; then the requests the device received and the history export un
     xvfb-run -a -s "-screen 0 1280x800x24" tests/e2e/gui_check.py --tarvex build/src/tarvex
 """
 
-import argparse
 import datetime
 import hashlib
 import json
@@ -14,12 +13,11 @@ import os
 import re
 import sys
 import time
-import unittest
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 import xdriver  # noqa: E402
-from e2esupport import EMPTY_DEVICE_LIST, AdbServerCase, StandIn  # noqa: E402
+from e2esupport import EMPTY_DEVICE_LIST, AdbServerCase, StandIn, run_checks  # noqa: E402
 from tarvexapp import FrontEnd, Step, TarvexApp, assert_no_stray_windows, environment  # noqa: E402
 
 TARVEX = None
@@ -244,14 +242,5 @@ class GuiEndToEnd(AdbServerCase):
         self.drive(classic, False)
 
 
-def main():
-    global TARVEX
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--tarvex", required=True, help="the tarvex program")
-    args, rest = parser.parse_known_args()
-    TARVEX = str(Path(args.tarvex).resolve())
-    unittest.main(argv=[sys.argv[0], *rest], verbosity=2)
-
-
 if __name__ == "__main__":
-    main()
+    run_checks(sys.modules[__name__])
