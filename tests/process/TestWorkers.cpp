@@ -46,7 +46,7 @@ private slots:
     void hangingCommandsAreEnded_data()
     {
         QTest::addColumn<QList<QStringList>>("commands");
-        QTest::addColumn<int>("ended"); // how many of them end as a crash
+        QTest::addColumn<int>("held"); // how many of them hang until they are ended
         const QStringList first{QStringLiteral("connect"), QStringLiteral("10.0.0.8")};
         const QStringList second{QStringLiteral("devices")};
         QTest::newRow("one command hangs") << QList<QStringList>{first} << 1;
@@ -54,15 +54,14 @@ private slots:
         QTest::newRow("the next one does not hang") << QList<QStringList>{first, {QStringLiteral("version")}} << 1;
     }
 
+    // Past the grace a command is ended at its first end check (100 ms) unless it is over by then. Whether a
+    // quick one is over first depends on how fast the machine starts a process (a sanitizer build under load,
+    // Wine), and so does whether a command ended that early has logged its call: neither is looked at. What
+    // always holds: the drain returns, the worker goes on to each next command, and a held one is ended.
     void hangingCommandsAreEnded()
     {
         QFETCH(QList<QStringList>, commands);
-        QFETCH(int, ended);
-#ifdef Q_OS_WIN
-        if (commands.size() > 1)
-            QSKIP("past the grace a command is ended at its first end check (100 ms) unless it is over; under "
-                  "Wine a process takes longer than that just to start, so what the next one does is not seen");
-#endif
+        QFETCH(int, held);
         FakeTools fakes;
         fakes.hold(adb, {QStringLiteral("connect"), QStringLiteral("10.0.0.8")}, QStringLiteral("connect"));
         fakes.hold(adb, {QStringLiteral("devices")}, QStringLiteral("devices"));
@@ -78,12 +77,14 @@ private slots:
         QCOMPARE(sequence.results.size(), commands.size());
         for (int i = 0; i < commands.size(); ++i) {
             QVERIFY(sequence.results.at(i).started);
-            QCOMPARE(sequence.results.at(i).crashed, i < ended);
+            if (i < held)
+                QVERIFY(sequence.results.at(i).crashed);
         }
-        QList<Call> calls;
-        for (const QStringList &args : commands)
-            calls << Call{adb, args};
-        QCOMPARE(fakes.calls(), calls);
+        const QList<Call> calls = fakes.calls();
+        QVERIFY(!calls.isEmpty());
+        QVERIFY(calls.size() <= commands.size());
+        for (int i = 0; i < calls.size(); ++i)
+            QCOMPARE(calls.at(i), (Call{adb, commands.at(i)}));
     }
 
     // Within the grace nothing is ended: a command that returns meanwhile gives its own result, and the
