@@ -6,6 +6,7 @@
 #include "TestInit.h"
 #include "operations/qrpairing.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTest>
@@ -153,6 +154,7 @@ private slots:
         Run run;
         run.start();
         QTRY_VERIFY(run.done);
+        QCoreApplication::sendPostedEvents(); // a worker's browser opening is queued, never waited for
         QCOMPARE(dialogs.log(), boxes);
         QCOMPARE(run.connection.entries, entries);
         QVERIFY(run.connection.result.isEmpty());
