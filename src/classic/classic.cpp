@@ -17,10 +17,9 @@
 #include "operations/OperationRunner.h"
 #include "platform/Dialogs.h"
 #include "platform/FileDrops.h"
+#include "platform/WindowIcon.h"
 
 #include <QApplication>
-#include <QFileInfo>
-#include <QIcon>
 #include <QScreen>
 
 namespace tarvex::classic {
@@ -38,9 +37,7 @@ std::unique_ptr<MainWindow> createwindow(const QSize &screen)
     auto window = std::make_unique<MainWindow>();
     resetstate();
     window->setWindowTitle(myvariable::appname);
-    const QString icon = myfunction::icon_path(QStringLiteral("app.ico"));
-    if (QFileInfo::exists(icon))
-        QApplication::setWindowIcon(QIcon(icon)); // the default of every window opened from now on
+    platform::seticonafterfirstframe(myfunction::icon_path(QStringLiteral("app.ico")));
     window->move(windowposition(screen));
     return window;
 }

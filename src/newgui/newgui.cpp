@@ -15,21 +15,13 @@
 #include "operations/OperationRunner.h"
 #include "platform/Dialogs.h"
 #include "platform/FileDrops.h"
+#include "platform/WindowIcon.h"
 
 #include <QApplication>
-#include <QIcon>
 
 namespace tarvex::newgui {
 
 namespace {
-// The default icon of this window and every later one. A missing or unreadable file leaves the toolkit's.
-void seticon()
-{
-    const QIcon icon(myfunction::icon_path(QStringLiteral("app.ico")));
-    if (!icon.availableSizes().isEmpty())
-        QApplication::setWindowIcon(icon);
-}
-
 void createmainbuttons(QWidget *window)
 {
     addbuttons(window,
@@ -61,7 +53,7 @@ std::unique_ptr<QWidget> startup()
     platform::dialogs().setMainWindow(window.get());
     // The close request ends the program at once, even while a box is open: the box is dismissed.
     platform::dialogs().setBlockedClose(platform::Dialogs::BlockedClose::EndNow);
-    seticon();
+    platform::seticonafterfirstframe(myfunction::icon_path(QStringLiteral("app.ico")));
     const QString name = myvariable::appname;
     const QString version = myvariable::appversiontext();
     myfunction::config_check();

@@ -10,6 +10,8 @@
 #define TARVEX_READS_XCB
 #include <xcb/xcb.h>
 
+#include <dlfcn.h>
+
 #include <cstdlib>
 #include <cstring>
 #endif
@@ -21,10 +23,18 @@ namespace tarvex::platform {
 
 #if defined(TARVEX_READS_XCB)
 namespace {
+// libxcb is taken from the process (Qt's xcb plugin has loaded it) rather than linked: a library named by the
+// program comes early in the order every symbol of every library is looked up in at start-up, and costs each
+// of those lookups a little.
 xcb_atom_t internatom(xcb_connection_t *connection, const char *name)
 {
-    const xcb_intern_atom_cookie_t cookie = xcb_intern_atom(connection, 0, std::uint16_t(std::strlen(name)), name);
-    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(connection, cookie, nullptr);
+    using Intern = xcb_intern_atom_cookie_t (*)(xcb_connection_t *, uint8_t, uint16_t, const char *);
+    using Reply = xcb_intern_atom_reply_t *(*)(xcb_connection_t *, xcb_intern_atom_cookie_t, xcb_generic_error_t **);
+    const auto intern = reinterpret_cast<Intern>(dlsym(RTLD_DEFAULT, "xcb_intern_atom"));
+    const auto reply_of = reinterpret_cast<Reply>(dlsym(RTLD_DEFAULT, "xcb_intern_atom_reply"));
+    if (!intern || !reply_of)
+        return XCB_ATOM_NONE;
+    xcb_intern_atom_reply_t *reply = reply_of(connection, intern(connection, 0, std::uint16_t(std::strlen(name)), name), nullptr);
     const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
     std::free(reply);
     return atom;

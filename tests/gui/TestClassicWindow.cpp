@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QFontInfo>
+#include <QIcon>
+#include <QImage>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScrollBar>
@@ -16,7 +18,11 @@ class TestClassicWindow : public QObject
 {
     Q_OBJECT
 private slots:
-    void init() { failOnThreadWarnings(); }
+    void init()
+    {
+        failOnThreadWarnings();
+        QApplication::setWindowIcon(QIcon());
+    }
 
     void position_data()
     {
@@ -48,6 +54,18 @@ private slots:
         QCOMPARE(session.window->minimumSize(), session.window->maximumSize());
         QCOMPARE(session.window->size(), session.window->minimumSize());
         QVERIFY(session.window->isVisible());
+    }
+
+    // app.ico of the working directory becomes the window's icon once the window shows.
+    void icon()
+    {
+        Session session;
+        QImage icon(32, 32, QImage::Format_ARGB32);
+        icon.fill(Qt::green);
+        QVERIFY(icon.save(session.file(QStringLiteral("app.ico")), "ICO"));
+        QVERIFY(session.start());
+        QTRY_VERIFY(!session.window->windowIcon().isNull());
+        QCOMPARE(session.window->windowIcon().pixmap(32, 32).toImage().pixelColor(16, 16), QColor(Qt::green));
     }
 
     void groups_data()

@@ -180,6 +180,7 @@ private slots:
         QCOMPARE(myvariable::get_log().contains(QStringLiteral("DiscordRPCを有効にしました\n")), started);
     }
 
+    // The icon is read once the window has shown its first frame, not before.
     void iconFromTheWorkingDirectory()
     {
         Session session;
@@ -187,14 +188,18 @@ private slots:
         icon.fill(Qt::green);
         QVERIFY(icon.save(session.file(QStringLiteral("app.ico")), "ICO"));
         session.start();
-        QVERIFY(!QApplication::windowIcon().isNull());
+        QVERIFY(QApplication::windowIcon().isNull());
+        QTRY_VERIFY(!QApplication::windowIcon().isNull());
         QVERIFY(!session.window->windowIcon().isNull());
+        QCOMPARE(session.window->windowIcon().pixmap(32, 32).toImage().pixelColor(16, 16), QColor(Qt::green));
     }
 
     void missingIconStopsNothing()
     {
         Session session;
         session.start();
+        QVERIFY(QTest::qWaitForWindowExposed(session.window.get()));
+        QCoreApplication::processEvents();
         QVERIFY(QApplication::windowIcon().isNull());
         QVERIFY(session.window->isVisible());
         QCOMPARE(session.window->findChildren<newgui::AccentButton *>().size(), 7);
