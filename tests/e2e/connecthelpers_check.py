@@ -20,7 +20,8 @@ import xdriver  # noqa: E402
 from downloadpage_check import PAGE, XDG_OPEN  # noqa: E402
 from e2esupport import EMPTY_DEVICE_LIST, AdbServerCase, StandIn, run_checks, wait_until  # noqa: E402
 from gui_check import CLASSIC_POSITIONS, CLASSIC_SIZE, NEW_POSITIONS, config, row  # noqa: E402
-from tarvexapp import SETTLE, FrontEnd, Step, TarvexApp, assert_no_stray_windows, environment  # noqa: E402
+from tarvexapp import (  # noqa: E402
+    SETTLE, FrontEnd, Step, TarvexApp, assert_no_stray_windows, check_single_export, environment)
 
 TARVEX = None
 CODE = "123456"
@@ -114,7 +115,7 @@ class ConnectHelpersEndToEnd(AdbServerCase):
                 app = TarvexApp(TARVEX, workdir, self.environment(name), build(device), Located(device), self.root)
                 self.operate(app, name)
                 self.check_device(device)
-                self.check_export(workdir, app)
+                check_single_export(self, workdir, app)
         except BaseException:
             os.environ["E2E_KEEP"] = "1"  # keep the folder with the screenshot, the logs and the records
             raise
@@ -173,14 +174,6 @@ class ConnectHelpersEndToEnd(AdbServerCase):
         self.assertEqual([r for r in device.records("open") if r["refused"]], [])
         self.assertEqual(device.records("error"), [])
         self.assertTrue(wait_until(lambda: len(device.records("tcp-close")) == len(device.records("tcp-open")), 10))
-
-    def check_export(self, workdir, app):
-        exports = list((workdir / "logs").iterdir())
-        self.assertEqual(len(exports), 1, exports)
-        expected = "".join(entry + "\n" for entry in app.expected_history)
-        if app.frontend.trailing_line:
-            expected += "\n"
-        self.assertEqual(exports[0].read_bytes().decode("utf-8"), expected)
 
     def test_newgui(self):
         self.drive(newgui, True)

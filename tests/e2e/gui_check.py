@@ -18,7 +18,7 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 import xdriver  # noqa: E402
 from e2esupport import EMPTY_DEVICE_LIST, AdbServerCase, StandIn, run_checks  # noqa: E402
-from tarvexapp import FrontEnd, Step, TarvexApp, assert_no_stray_windows, environment  # noqa: E402
+from tarvexapp import FrontEnd, Step, TarvexApp, assert_no_stray_windows, check_single_export, environment  # noqa: E402
 
 TARVEX = None
 PACKAGE = "com.example my app"
@@ -224,16 +224,11 @@ class GuiEndToEnd(AdbServerCase):
         self.assertEqual(len(device.records("tcp-open")), 1)
 
     def check_export(self, workdir, app, before, after):
-        exports = list((workdir / "logs").iterdir())
-        self.assertEqual(len(exports), 1, exports)
-        match = STAMP.match(exports[0].name)
-        self.assertIsNotNone(match, exports[0].name)
+        export = check_single_export(self, workdir, app)
+        match = STAMP.match(export.name)
+        self.assertIsNotNone(match, export.name)
         stamp = datetime.datetime(*map(int, match.groups()))
         self.assertTrue(before <= stamp <= after, f"{stamp} not between {before} and {after}")
-        expected = "".join(entry + "\n" for entry in app.expected_history)
-        if app.frontend.trailing_line:
-            expected += "\n"
-        self.assertEqual(exports[0].read_bytes().decode("utf-8"), expected)
 
     def test_newgui(self):
         self.drive(newgui, True)

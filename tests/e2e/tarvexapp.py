@@ -207,6 +207,18 @@ def environment(adbserver, root):
     return env
 
 
+def check_single_export(testcase, workdir, app):
+    """The one history export under logs/ holds the history the app's steps expect, in the front-end's form;
+    returns its path."""
+    exports = list((workdir / "logs").iterdir())
+    testcase.assertEqual(len(exports), 1, exports)
+    expected = "".join(entry + "\n" for entry in app.expected_history)
+    if app.frontend.trailing_line:
+        expected += "\n"
+    testcase.assertEqual(exports[0].read_bytes().decode("utf-8"), expected)
+    return exports[0]
+
+
 def assert_no_stray_windows(app):
     leftover = {w: n for w, n in window_names().items() if n and w != app.main}
     if leftover:

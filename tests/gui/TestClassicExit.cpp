@@ -34,18 +34,8 @@ QStringList logfiles(const Session &session)
     return QDir(session.file(QStringLiteral("logs"))).entryList(QDir::Files);
 }
 
-// One adb command line that a worker runs: answered at once, or held until the end of the test.
-struct Run
-{
-    QStringList args;
-    QByteArray output;
-    bool held = false;
-};
-
-QStringList words(const char *line)
-{
-    return QString::fromLatin1(line).split(QLatin1Char(' '));
-}
+using Run = FakeTools::Run;
+constexpr auto *words = &FakeTools::words;
 } // namespace
 
 // The exit sequence and the presence toggle of the classic front-end.
@@ -190,14 +180,7 @@ private slots:
         QFETCH(QList<Run>, runs);
         Session session;
         QVERIFY(session.start());
-        QList<Call> expected;
-        for (const Run &run : runs) {
-            if (run.held)
-                session.fakes.hold(QStringLiteral("adb"), run.args, QStringLiteral("held"), 0, run.output);
-            else
-                session.fakes.answer(QStringLiteral("adb"), run.args, 0, run.output);
-            expected << adb(run.args);
-        }
+        const QList<Call> expected = session.fakes.script(runs);
         if (!window.isEmpty())
             session.trigger(window);
         for (const QString &entry : entries)
@@ -208,7 +191,7 @@ private slots:
             QTest::mousePress(session.button(start), Qt::LeftButton);
             QTest::mouseRelease(session.button(start), Qt::LeftButton);
         }
-        QVERIFY(QTest::qWaitFor([&] { return session.fakes.isHeld(QStringLiteral("held")); }));
+        QVERIFY(QTest::qWaitFor([&] { return session.fakes.isHeld(FakeTools::firstHeld(runs)); }));
         session.dialogs.answer(true);
         session.window->close();
         QVERIFY(!session.window->isVisible());

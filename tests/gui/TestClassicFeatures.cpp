@@ -98,12 +98,7 @@ private slots:
         VERIFY_DIALOGS_DONE(session.dialogs);
     }
 
-    void failureReasons_data()
-    {
-        QTest::addColumn<int>("row");
-        for (qsizetype i = 0; i < failureoutputs().size(); ++i)
-            QTest::newRow(failureoutputs().at(i).name) << int(i);
-    }
+    void failureReasons_data() { failureoutputrows(); }
 
     // A failed install or transfer: the box's text as always, then adb's reason on a line of its own (none when
     // adb gave none); the history entry unchanged. What adb writes to standard error changes no verdict.

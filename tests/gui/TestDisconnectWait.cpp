@@ -53,6 +53,17 @@ ExitRun closeUntilExit(FakeTools &fakes, QWidget *window, qsizetype calls)
     return run;
 }
 
+// The exit ended the loop without adb being released; while adb was held the loop turned with the window still
+// shown and its input dropped.
+void verifyWentOn(const ExitRun &run, const Releaser &releaser)
+{
+    QCOMPARE(run.code, 0);
+    QVERIFY2(!releaser.released(), "the exit went on only once adb had been released");
+    QVERIFY2(run.seen, "the event loop did not run while adb disconnect waited");
+    QVERIFY(run.windowShown);
+    QVERIFY(run.guarded);
+}
+
 } // namespace
 
 class TestDisconnectWait : public QObject
@@ -169,11 +180,9 @@ private slots:
         const QStringList history = tarvex::myvariable::get_log();
 
         const ExitRun run = closeUntilExit(session.fakes, session.window.get(), pressed ? 2 : 1);
-        QCOMPARE(run.code, 0);
-        QVERIFY2(!releaser.released(), "the exit went on only once adb had been released");
-        QVERIFY2(run.seen, "the event loop did not run while adb disconnect waited");
-        QVERIFY(run.windowShown);
-        QVERIFY(run.guarded);
+        verifyWentOn(run, releaser);
+        if (QTest::currentTestFailed())
+            return;
 
         QVERIFY(!session.window->isVisible());
         QVERIFY(unguarded()); // 切断's step too, when it waited
@@ -209,11 +218,9 @@ private slots:
         session.dialogs.answer(true);
 
         const ExitRun run = closeUntilExit(session.fakes, session.window.get(), pressed ? 2 : 1);
-        QCOMPARE(run.code, 0);
-        QVERIFY2(!releaser.released(), "the exit went on only once adb had been released");
-        QVERIFY2(run.seen, "the event loop did not run while adb disconnect waited");
-        QVERIFY(run.windowShown);
-        QVERIFY(run.guarded);
+        verifyWentOn(run, releaser);
+        if (QTest::currentTestFailed())
+            return;
 
         QVERIFY(!session.window->isVisible());
         QVERIFY(settled());

@@ -14,7 +14,6 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include <algorithm>
 
 using namespace tarvex;
 using namespace newguitest;
@@ -26,18 +25,8 @@ QStringList exports(const Session &session)
     return QDir(session.file(QStringLiteral("logs"))).entryList(QDir::Files);
 }
 
-// One adb command line that a worker runs: answered at once, or held until the end of the test.
-struct Run
-{
-    QStringList args;
-    QByteArray output;
-    bool held = false;
-};
-
-QStringList words(const char *line)
-{
-    return QString::fromLatin1(line).split(QLatin1Char(' '));
-}
+using Run = FakeTools::Run;
+constexpr auto *words = &FakeTools::words;
 } // namespace
 
 // The exit of the dark front-end: what closing the window does, in which order, and that it neither asks
@@ -233,23 +222,13 @@ private slots:
         QFETCH(QList<Run>, runs);
         Session session;
         session.start();
-        QList<Call> expected;
-        for (qsizetype i = 0; i < runs.size(); ++i) {
-            const Run &run = runs.at(i);
-            if (run.held)
-                session.fakes.hold(QStringLiteral("adb"), run.args, QString::number(i), 0, run.output);
-            else
-                session.fakes.answer(QStringLiteral("adb"), run.args, 0, run.output);
-            expected << Call{QStringLiteral("adb"), run.args};
-        }
+        const QList<Call> expected = session.fakes.script(runs);
         QVERIFY(open(presses.mid(0, presses.size() - 1)));
         for (const QString &entry : entries)
             child<QLineEdit>(toppanel(), entry.section(QLatin1Char('='), 0, 0))
                 ->setText(entry.section(QLatin1Char('='), 1));
         QVERIFY(press(toppanel(), presses.last()));
-        const qsizetype firstHeld =
-            std::find_if(runs.begin(), runs.end(), [](const Run &run) { return run.held; }) - runs.begin();
-        QTRY_VERIFY(session.fakes.isHeld(QString::number(firstHeld)));
+        QTRY_VERIFY(session.fakes.isHeld(FakeTools::firstHeld(runs)));
 
         QTimer::singleShot(0, session.window.get(), [&session] { session.window->close(); });
         QCOMPARE(QApplication::exec(), 0);
@@ -261,7 +240,7 @@ private slots:
         // Past the grace the next command is ended at its first end check (100 ms): under Wine that can come
         // before the fake has even recorded its call.
         const QList<Call> calls = session.fakes.calls();
-        QVERIFY2(calls.size() > firstHeld && calls == expected.mid(0, calls.size()),
+        QVERIFY2(calls.size() > FakeTools::firstHeld(runs).toInt() && calls == expected.mid(0, calls.size()),
                  qPrintable(QStringLiteral("%1 calls").arg(calls.size())));
 #else
         QCOMPARE(session.fakes.calls(), expected);

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QTest>
 
 struct FailureOutput
 {
@@ -56,3 +57,11 @@ inline const QList<FailureOutput> &failureoutputs()
     return rows;
 }
 // clang-format on
+
+// A data table of one row per output, named as it is, holding its place in failureoutputs() as "row".
+inline void failureoutputrows()
+{
+    QTest::addColumn<int>("row");
+    for (qsizetype i = 0; i < failureoutputs().size(); ++i)
+        QTest::newRow(failureoutputs().at(i).name) << int(i);
+}

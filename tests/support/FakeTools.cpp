@@ -5,6 +5,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
 #include <cstdio>
 
 #ifdef Q_OS_WIN
@@ -188,4 +189,29 @@ void FakeTools::writeScenario()
     file.close();
     // Atomic replace: a fake starting right now reads the old or the new scenario, never half of one.
     replaceFile(file.fileName(), m_dir.filePath(QStringLiteral("scenario.json")));
+}
+
+QList<FakeTools::Call> FakeTools::script(const QList<Run> &runs)
+{
+    QList<Call> calls;
+    for (qsizetype i = 0; i < runs.size(); ++i) {
+        const Run &run = runs.at(i);
+        if (run.held)
+            hold(QStringLiteral("adb"), run.args, QString::number(i), 0, run.output);
+        else
+            answer(QStringLiteral("adb"), run.args, 0, run.output);
+        calls << Call{QStringLiteral("adb"), run.args};
+    }
+    return calls;
+}
+
+QString FakeTools::firstHeld(const QList<Run> &runs)
+{
+    const auto held = std::find_if(runs.begin(), runs.end(), [](const Run &run) { return run.held; });
+    return held == runs.end() ? QString() : QString::number(held - runs.begin());
+}
+
+QStringList FakeTools::words(const char *line)
+{
+    return QString::fromLatin1(line).split(QLatin1Char(' '));
 }

@@ -37,6 +37,19 @@ public:
               const QByteArray &stdoutBytes = {});
     bool isHeld(const QString &name) const;
     void release(const QString &name);
+    // One adb command line that a worker runs: answered at once, or held until released or the end of the test.
+    struct Run
+    {
+        QStringList args;
+        QByteArray output;
+        bool held = false;
+    };
+    // Answers or holds each run, a held one under its place in the list ("0", "1", ...); returns the calls
+    // the runs make, in order.
+    QList<Call> script(const QList<Run> &runs);
+    // The name script() gives the first held run, or an empty string.
+    static QString firstHeld(const QList<Run> &runs);
+
     // "adb devices" listing one device (192.168.0.5:5555, ready), or none.
     void deviceListed(bool listed);
     // "adb devices" listing each serial in state "device".
@@ -50,6 +63,9 @@ public:
     QList<Call> calls() const;
     void clearCalls();
     QString binDir() const;
+
+    // A command line's words, split at single blanks.
+    static QStringList words(const char *line);
 
 private:
     void writeScenario();
