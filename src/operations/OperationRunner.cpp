@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QPointer>
+#include <QStringDecoder>
 #include <QThread>
 #include <QTimer>
 
@@ -32,6 +33,15 @@ void show(Box box, const QString &text)
     }
 }
 
+// What adb said, for its reasons: adb writes its own messages in UTF-8 on every system, file names included, so
+// an output read in another encoding (an install's) is read again as UTF-8 wherever it is valid UTF-8.
+QString adbmessages(const platform::CommandResult &result)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString text = utf8.decode(result.rawOutput);
+    return utf8.hasError() ? result.output : platform::ProcessRunner::normaliseLineEnds(std::move(text));
+}
+
 // The outcome's box text; a failure's gets one more line when adb said why.
 QString boxtext(const Operation &operation, bool ok, const platform::CommandResult &result)
 {
@@ -39,7 +49,7 @@ QString boxtext(const Operation &operation, bool ok, const platform::CommandResu
         return operation.success.text;
     if (!operation.reason || !result.started)
         return operation.failure.text;
-    const std::optional<adbcommands::FailureReason> reason = operation.reason(result.output);
+    const std::optional<adbcommands::FailureReason> reason = operation.reason(adbmessages(result));
     return reason ? operation.failure.text + QLatin1Char('\n') + reasonline(*reason) : operation.failure.text;
 }
 
