@@ -296,7 +296,8 @@ private slots:
         if (!typed.isEmpty())
             QTest::keyClicks(entry(QStringLiteral("uninstallpanel"), QStringLiteral("packagename")), typed);
         QVERIFY(press(toppanel(), button));
-        QTRY_VERIFY(myvariable::get_state_button() && session.dialogs.pending() == 0);
+        // A bound for a loaded machine, not a speed check: under Wine each fake tool's start alone can take a second.
+        QTRY_VERIFY_WITH_TIMEOUT(myvariable::get_state_button() && session.dialogs.pending() == 0, 30000);
         QTRY_COMPARE(session.fakes.calls().last(), expected);
         VERIFY_DIALOGS_DONE(session.dialogs);
     }
