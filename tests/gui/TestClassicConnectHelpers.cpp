@@ -216,7 +216,8 @@ private slots:
         QTRY_VERIFY(session.fakes.isHeld(QStringLiteral("services")));
         session.window->findChild<QWidget *>(QStringLiteral("qrpairinggui"))->close();
         QTRY_VERIFY(!session.find<QLabel>(QStringLiteral("qrcode_label")));
-        QTRY_COMPARE(tarvex::platform::workers().running(), 0); // the held call was ended, not released
+        // The held call was ended, not released; the buttons come back through the GUI thread's queue.
+        QVERIFY(session.idle());
         QVERIFY(session.button(QStringLiteral("connect_button"))->isEnabled());
         QVERIFY(session.dialogs.log().isEmpty());
     }
