@@ -7,11 +7,6 @@ namespace tarvex::adbcommands {
 
 namespace {
 
-bool blank(QChar c)
-{
-    return c == QLatin1Char(' ') || c == QLatin1Char('\t');
-}
-
 // Whether the address ends in ":<digits>" after a host with no colon or a bracketed one ("[fe80::1]:5555").
 // Plain string work, no QRegularExpression: this runs on workers, and Qt keeps a regular expression's JIT
 // stack in a thread_local, whose destructor MinGW runs after the ending thread's TLS block has been freed.
@@ -40,26 +35,62 @@ QStringList serialsfor(const QString &address)
     return {address, address + defaultport};
 }
 
-// "serial<TAB>state" (adb devices) or "serial   state key:value ..." (adb devices -l). A serial may hold a
-// blank only in the first form (an mDNS instance name). The state "no permissions" is followed by adb's advice.
-std::optional<Device> deviceline(const QString &line)
+// adb's word for a device that holds no permissions is followed by its advice, blanks included.
+const QString nopermissions = QStringLiteral("no permissions");
+
+// A field adb puts after the state in "adb devices -l": "usb:1-1", "product:a52qxx", "model:SM_A525F",
+// "transport_id:1"; a lower-case key, a colon and a value.
+bool detailfield(QStringView word)
 {
-    const qsizetype tab = line.indexOf(QLatin1Char('\t'));
-    const qsizetype end = tab >= 0 ? tab : std::find_if(line.begin(), line.end(), blank) - line.begin();
-    if (end == 0 || end == line.size())
-        return std::nullopt;
-    Device device{line.left(end), {}, {}};
-    const QStringList fields = line.mid(end).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    for (const QString &field : fields) {
-        const QString word = field.trimmed();
-        if (device.state.isEmpty())
-            device.state = word;
-        else if (word.startsWith(QLatin1String("model:")))
-            device.model = word.mid(6);
+    const qsizetype colon = word.indexOf(QLatin1Char(':'));
+    return colon > 0 && colon + 1 < word.size() && std::all_of(word.begin(), word.begin() + colon, [](QChar c) {
+               return (c >= u'a' && c <= u'z') || c == u'_';
+           });
+}
+
+// "serial<TAB>state" (adb devices).
+Device tabline(const QString &line, qsizetype tab)
+{
+    const QString state = line.mid(tab + 1).trimmed();
+    return {line.left(tab), state.startsWith(nopermissions) ? nopermissions : state, {}};
+}
+
+// "serial state key:value ..." (adb devices -l): adb pads the serial to 22 characters with blanks, and a serial
+// may hold blanks itself ("adb-R58M20ABCDE-xYz12 (2)._adb-tls-connect._tcp", "(no serial number)"). So the line
+// is read from its end: the fields, then the state (one word), and the serial is what stands before it.
+std::optional<Device> paddedline(const QString &line)
+{
+    if (const qsizetype advice = line.indexOf(QLatin1Char(' ') + nopermissions); advice > 0) {
+        const QString serial = line.left(advice).trimmed();
+        return serial.isEmpty() ? std::nullopt : std::optional<Device>(Device{serial, nopermissions, {}});
     }
-    if (device.state == QLatin1String("no") && line.mid(end).trimmed().startsWith(QLatin1String("no permissions")))
-        device.state = QStringLiteral("no permissions");
-    return device;
+    QString model;
+    qsizetype end = line.size();
+    while (end > 0) {
+        const qsizetype start = line.lastIndexOf(QLatin1Char(' '), end - 1) + 1;
+        const QStringView word = QStringView(line).mid(start, end - start);
+        end = start > 0 ? start - 1 : 0;
+        if (word.isEmpty())
+            continue;
+        if (!detailfield(word)) {
+            const QString serial = line.left(start).trimmed();
+            if (serial.isEmpty())
+                return std::nullopt;
+            return Device{serial, word.toString(), model};
+        }
+        if (word.startsWith(QLatin1String("model:")))
+            model = word.mid(6).toString();
+    }
+    return std::nullopt;
+}
+
+std::optional<Device> deviceline(QString line)
+{
+    while (!line.isEmpty() && line.back().isSpace())
+        line.chop(1);
+    if (const qsizetype tab = line.indexOf(QLatin1Char('\t')); tab > 0)
+        return tabline(line, tab);
+    return paddedline(line);
 }
 
 // The lines below the header "List of devices attached", without adb's own messages ("* daemon started").

@@ -1,5 +1,7 @@
 #include "adbcommands/wireless.h"
 
+#include <algorithm>
+
 namespace tarvex::adbcommands {
 
 using platform::Encoding;
@@ -39,7 +41,8 @@ QString said(const QString &output)
 
 Command iproute()
 {
-    return {QStringLiteral("adb"), {QStringLiteral("shell"), QStringLiteral("ip"), QStringLiteral("route")},
+    return {QStringLiteral("adb"),
+            {QStringLiteral("shell"), QStringLiteral("ip"), QStringLiteral("route")},
             Encoding::Utf8};
 }
 
@@ -65,15 +68,24 @@ Command mdnsservices()
 
 QString wifiaddress(const QString &routeOutput)
 {
+    // Phones name their Wi-Fi wlan0; some (and TV boxes) wlan1 or another wlanN. wlan0 wins over the others.
+    const auto wifi = [](const QString &device) {
+        return device.startsWith(QLatin1String("wlan")) && device.size() > 4 &&
+               std::all_of(device.begin() + 4, device.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    };
+    QString found;
     for (const QString &line : routeOutput.split(QLatin1Char('\n'))) {
         const QStringList fields = words(line);
-        if (after(fields, QStringLiteral("dev")) == QLatin1String("wlan0")) {
-            const QString source = after(fields, QStringLiteral("src"));
-            if (!source.isEmpty())
-                return source;
-        }
+        const QString device = after(fields, QStringLiteral("dev"));
+        const QString source = after(fields, QStringLiteral("src"));
+        if (source.isEmpty() || !wifi(device))
+            continue;
+        if (device == QLatin1String("wlan0"))
+            return source;
+        if (found.isEmpty())
+            found = source;
     }
-    return {};
+    return found;
 }
 
 bool unknowncommand(const CommandResult &result)
@@ -113,7 +125,7 @@ QString hostof(const QString &address)
     return colon > 0 && address.count(QLatin1Char(':')) == 1 ? address.left(colon) : address;
 }
 
-QList<MdnsService> mdnsservices(const QString &output)
+QList<MdnsService> listedservices(const QString &output)
 {
     QList<MdnsService> services;
     for (const QString &line : output.split(QLatin1Char('\n'))) {
@@ -141,7 +153,8 @@ MdnsService findservice(const QList<MdnsService> &services, const QString &type,
                         const QString &host)
 {
     for (const MdnsService &service : services)
-        if (service.type == type && (name.isEmpty() || service.name == name) && (host.isEmpty() || service.host == host))
+        if (service.type == type && (name.isEmpty() || service.name == name) &&
+            (host.isEmpty() || service.host == host))
             return service;
     return {};
 }

@@ -25,7 +25,8 @@ Command pair(const QString &address, const QString &code);
 Command mdnscheck();
 Command mdnsservices();
 
-// The device's address on its Wi-Fi: the "src" of the route through wlan0. Empty when it has none.
+// The device's address on its Wi-Fi: the "src" of a route through wlan0, else through another wlanN (wlan1, ...).
+// Empty when it has none.
 QString wifiaddress(const QString &routeOutput);
 
 // An adb too old for a command says "unknown command" (adb 29 has neither pair nor mdns).
@@ -57,7 +58,8 @@ struct MdnsService
 inline const QString pairingservice = QStringLiteral("_adb-tls-pairing._tcp");
 inline const QString connectservice = QStringLiteral("_adb-tls-connect._tcp");
 
-QList<MdnsService> mdnsservices(const QString &output);
+// The services "adb mdns services" lists.
+QList<MdnsService> listedservices(const QString &output);
 // The first service of that type: named `name`, or (with no name given) at `host`; none: an empty name.
 MdnsService findservice(const QList<MdnsService> &services, const QString &type, const QString &name,
                         const QString &host = {});

@@ -32,35 +32,25 @@ namespace {
 QPointer<SecondaryWindow> listwindow;
 QPointer<SecondaryWindow> pairingwindow;
 QPointer<SecondaryWindow> qrwindow;
-std::shared_ptr<std::atomic<bool>> qrstop; // the QR window's wait, ended with the window
+// Each window's helper stops when the window closes.
+connection::Stop liststop;
+connection::Stop pairingstop;
+connection::Stop qrstop;
 
-class ClassicConnection : public connection::Connection
+// A window's stop, for a window opening now; the one of its last opening ended.
+connection::Stop &renew(connection::Stop &stop)
 {
-public:
-    void connected(const QString &address, const std::optional<QString> &serial) override
-    {
-        reportconnect(address, serial);
-    }
-    void record(const QString &entry) override { addlog(entry); }
-};
-
-// Runs `work` on a worker while the three connection buttons are held; false (nothing runs) while they are.
-bool runguarded(const QString &name, std::function<void()> work)
-{
-    if (!buttonenabled(Button::connect_button))
-        return false;
-    setbuttonsenabled(connectionbuttons, false);
-    platform::workers().start(name, [work = std::move(work)] {
-        work();
-        setbuttonsenabled(connectionbuttons, true);
-    });
-    return true;
+    if (stop)
+        *stop = true;
+    stop = connection::newstop();
+    return stop;
 }
 
-void setaddress(const QString &text)
+void end(connection::Stop &stop)
 {
-    if (MainWindow *window = MainWindow::current())
-        window->address_text->setText(text);
+    if (stop)
+        *stop = true;
+    stop.reset();
 }
 
 void showdevices(QListWidget *list, const QList<Device> &devices)
@@ -76,13 +66,11 @@ void showdevices(QListWidget *list, const QList<Device> &devices)
 
 void refresh(QListWidget *list)
 {
-    runguarded(QStringLiteral("listdevices"), [list = QPointer<QListWidget>(list)] {
-        const QList<Device> devices = connection::listdevices();
-        connection::ongui([list, devices] {
-            if (list)
-                showdevices(list, devices);
-        });
-    });
+    connection::listdevices(helperfront(), liststop,
+                            [list = QPointer<QListWidget>(list)](const QList<Device> &devices) {
+                                if (list)
+                                    showdevices(list, devices);
+                            });
 }
 
 void choose(const QListWidgetItem *item)
@@ -91,10 +79,8 @@ void choose(const QListWidgetItem *item)
     if (fields.size() != 3)
         return;
     const Device device{fields.at(0), fields.at(1), fields.at(2)};
-    if (device.state != QLatin1String("device")) {
-        connection::explainnotready(device);
+    if (!connection::choose(device))
         return;
-    }
     setaddress(device.serial);
     closedevicelistgui();
 }
@@ -106,9 +92,9 @@ void buildlist(SecondaryWindow &window)
     list->setObjectName(QStringLiteral("device_list"));
     layout->addWidget(list);
     QObject::connect(list, &QListWidget::itemDoubleClicked, list, [](QListWidgetItem *item) { choose(item); });
-    layout->addWidget(window.pressbutton(QStringLiteral("select_button"), texts::select,
-                                         [list] { choose(list->currentItem()); }),
-                      0, Qt::AlignHCenter);
+    layout->addWidget(
+        window.pressbutton(QStringLiteral("select_button"), texts::select, [list] { choose(list->currentItem()); }), 0,
+        Qt::AlignHCenter);
     layout->addWidget(window.pressbutton(QStringLiteral("refresh_button"), texts::refresh, [list] { refresh(list); }),
                       0, Qt::AlignHCenter);
     refresh(list);
@@ -131,13 +117,7 @@ void buildpairing(SecondaryWindow &window)
     QLineEdit *address = pairingentry(window, grid, 0, texts::pairingaddress, QStringLiteral("pairing_address"));
     QLineEdit *code = pairingentry(window, grid, 1, texts::pairingcode, QStringLiteral("pairing_code"));
     const auto pair = [address, code] {
-        if (!connection::pairinginput(address->text(), code->text()))
-            return;
-        runguarded(QStringLiteral("pairandroid"), [address = address->text(), code = code->text()] {
-            ClassicConnection reporter;
-            if (const std::optional<QString> found = connection::pairwithcode(address, code, reporter))
-                connection::ongui([found = *found] { setaddress(found); });
-        });
+        connection::pairbycode(helperfront(), address->text(), code->text(), pairingstop);
     };
     layout->addWidget(window.pressbutton(QStringLiteral("pair_button"), texts::pairing, pair), 0, Qt::AlignHCenter);
     layout->addWidget(window.pressbutton(QStringLiteral("qrcode_button"), texts::qrcode, qrpairinggui), 0,
@@ -171,8 +151,9 @@ void devicelistgui()
 {
     if (!windowflags().devicelist_gui_status)
         return;
-    listwindow = new SecondaryWindow(QStringLiteral("devicelistgui"), texts::devicelist, {380, 300},
-                                     closedevicelistgui);
+    renew(liststop);
+    listwindow =
+        new SecondaryWindow(QStringLiteral("devicelistgui"), texts::devicelist, {380, 300}, closedevicelistgui);
     buildlist(*listwindow);
     listwindow->show();
     windowflags().devicelist_gui_status = false;
@@ -180,6 +161,7 @@ void devicelistgui()
 
 void closedevicelistgui()
 {
+    end(liststop);
     if (listwindow)
         listwindow->destroywindow();
     listwindow.clear();
@@ -188,23 +170,14 @@ void closedevicelistgui()
 
 void wifiandroid()
 {
-    const QString serial = MainWindow::current() ? MainWindow::current()->address_text->text() : QString();
-    if (serial.isEmpty()) {
-        msgbox_showwarning(texts::choosefromlist);
-        return;
-    }
-    runguarded(QStringLiteral("wifiandroid"), [serial] {
-        ClassicConnection reporter;
-        changestatus(QStringLiteral("接続中"));
-        connection::switchtowifi(serial, reporter);
-        changestatus(texts::idle);
-    });
+    connection::wifi(helperfront(), MainWindow::current() ? MainWindow::current()->address_text->text() : QString());
 }
 
 void pairinggui()
 {
     if (!windowflags().pairing_gui_status)
         return;
+    renew(pairingstop);
     pairingwindow = new SecondaryWindow(QStringLiteral("pairinggui"), texts::pairing, {340, 150}, closepairinggui);
     buildpairing(*pairingwindow);
     pairingwindow->show();
@@ -213,30 +186,28 @@ void pairinggui()
 
 void qrpairinggui()
 {
-    if (!windowflags().qrpairing_gui_status || !buttonenabled(Button::connect_button))
+    if (!windowflags().qrpairing_gui_status)
         return;
     const operations::qrpairing::Invitation invitation = operations::qrpairing::invite();
-    qrwindow = new SecondaryWindow(QStringLiteral("qrpairinggui"), texts::qrcode, {340, 420}, closeqrpairinggui);
-    QLabel *status = buildqr(*qrwindow, invitation);
+    auto *window = new SecondaryWindow(QStringLiteral("qrpairinggui"), texts::qrcode, {340, 420}, closeqrpairinggui);
+    QLabel *status = buildqr(*window, invitation);
+    const auto show = [status = QPointer<QLabel>(status)](const QString &text) {
+        if (status)
+            status->setText(text);
+    };
+    if (!operations::qrpairing::start(invitation, helperfront(), renew(qrstop), show)) {
+        end(qrstop); // the connection work is held: no window
+        delete window;
+        return;
+    }
+    qrwindow = window;
     qrwindow->show();
     windowflags().qrpairing_gui_status = false;
-    qrstop = std::make_shared<std::atomic<bool>>(false);
-    runguarded(QStringLiteral("qrpairandroid"), [invitation, stop = qrstop, status = QPointer<QLabel>(status)] {
-        ClassicConnection reporter;
-        operations::qrpairing::pair(invitation, *stop, reporter, [status](const QString &text) {
-            connection::ongui([status, text] {
-                if (status)
-                    status->setText(text);
-            });
-        });
-    });
 }
 
 void closeqrpairinggui()
 {
-    if (qrstop)
-        *qrstop = true;
-    qrstop.reset();
+    end(qrstop);
     if (qrwindow)
         qrwindow->destroywindow();
     qrwindow.clear();
@@ -245,6 +216,7 @@ void closeqrpairinggui()
 
 void closepairinggui()
 {
+    end(pairingstop);
     if (pairingwindow)
         pairingwindow->destroywindow();
     pairingwindow.clear();

@@ -1,8 +1,8 @@
 #pragma once
 
 // The connection helpers of the classic window (menu "接続"): the device list and pairing windows, and the
-// switch of the device in the IP entry to Wi-Fi. They share the three connection buttons' guard: each runs
-// only while 接続 can be pressed, and holds the three buttons until its worker ends.
+// switch of the device in the IP entry to Wi-Fi. Each runs only while no connection operation, install, transfer
+// or drop runs, and holds their buttons until its worker ends. Closing a window ends its helper's wait.
 namespace tarvex::classic {
 
 // Opens the device list unless it is open already; a chosen device goes into the IP entry.
@@ -16,7 +16,7 @@ void wifiandroid();
 void pairinggui();
 void closepairinggui();
 
-// Opens the QR code window (from the pairing window) unless it is open already or the connection buttons are
+// Opens the QR code window (from the pairing window) unless it is open already or the helpers' buttons are
 // held: the phone scans the code, and the wait pairs and connects while it is open. Closing it ends the wait.
 void qrpairinggui();
 void closeqrpairinggui();

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "operations/connection.h"
+
 #include <QString>
 
-#include <optional>
+#include <memory>
 
 class QLineEdit;
 
@@ -17,8 +19,9 @@ void disconnectandroid();
 // Workers.
 void connect(const QString &address);
 void reconnect(const QString &address);
-// The end of a connect to `address` (also of one the connection helpers made): its status, box, state and
-// history entry; serial is the one the connection test found, none: not connected.
-void reportconnect(const QString &address, const std::optional<QString> &serial);
+
+// The classic front-end's connection work, for its connection helpers: they run only while no connection
+// operation, install, transfer or drop runs, and hold the buttons of those until they end.
+std::shared_ptr<operations::connection::Front> helperfront();
 
 } // namespace tarvex::classic

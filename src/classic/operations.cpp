@@ -105,12 +105,13 @@ bool dropbuttonsenabled()
     return buttonenabled(Button::apk_button) && buttonenabled(Button::pushfile_button);
 }
 
-// Files dropped on the main window: taken while a device is connected and neither an install nor a transfer
-// runs. Each file shows its operation's status text until its end.
+// Files dropped on the main window: taken while neither an install nor a transfer runs (nor a connection
+// helper, which holds their buttons). Each file shows its operation's status text until its end.
 class ClassicDropTarget : public operations::DropTarget
 {
 public:
-    bool idle() const override { return get_androidstatus() && dropbuttonsenabled(); }
+    bool idle() const override { return dropbuttonsenabled(); }
+    bool connected() const override { return get_androidstatus(); }
     bool ready() override
     {
         if (!dropbuttonsenabled())

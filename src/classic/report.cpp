@@ -86,6 +86,11 @@ void setaddressreadonly(bool readonly)
     onwindow([readonly](MainWindow &window) { window.address_text->setReadOnly(readonly); });
 }
 
+void setaddress(const QString &text)
+{
+    onwindow([text](MainWindow &window) { window.address_text->setText(text); });
+}
+
 QString historytext()
 {
     Q_ASSERT(onguithread());

@@ -33,6 +33,8 @@ void setbuttonsenabled(const QList<Button> &buttons, bool enabled);
 bool buttonenabled(Button button);
 // The IP entry, read-only while a connection command runs.
 void setaddressreadonly(bool readonly);
+// The IP entry's text (a connection helper's device or address).
+void setaddress(const QString &text);
 
 // GUI thread only: the history panel's whole text (empty once the window is gone).
 QString historytext();

@@ -1,6 +1,6 @@
 #include "commands/button.h"
 
-#include "commands/operation.h"
+#include "commands/handler.h"
 
 namespace tarvex::button {
 
@@ -16,38 +16,38 @@ std::function<void(const QString &)> worker(void (*now)())
 
 void backkey()
 {
-    operation::press(Op::Backkey, worker(nowbackkey));
+    handler::press(Op::Backkey, worker(nowbackkey));
 }
 void nowbackkey()
 {
-    operation::work(Op::Backkey);
+    handler::work(Op::Backkey);
 }
 
 void homekey()
 {
-    operation::press(Op::Homekey, worker(nowhomekey));
+    handler::press(Op::Homekey, worker(nowhomekey));
 }
 void nowhomekey()
 {
-    operation::work(Op::Homekey);
+    handler::work(Op::Homekey);
 }
 
 void applistkey()
 {
-    operation::press(Op::Applistkey, worker(nowapplistkey));
+    handler::press(Op::Applistkey, worker(nowapplistkey));
 }
 void nowapplistkey()
 {
-    operation::work(Op::Applistkey);
+    handler::work(Op::Applistkey);
 }
 
 void powerkey()
 {
-    operation::press(Op::Powerkey, worker(nowpowerkey));
+    handler::press(Op::Powerkey, worker(nowpowerkey));
 }
 void nowpowerkey()
 {
-    operation::work(Op::Powerkey);
+    handler::work(Op::Powerkey);
 }
 
 } // namespace tarvex::button

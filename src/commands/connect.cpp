@@ -1,11 +1,10 @@
 #include "commands/connect.h"
 
 #include "adbcommands/adbcommands.h"
-#include "commands/operation.h"
+#include "commands/handler.h"
 #include "myfunction/msgbox.h"
 #include "myvariable/myvariable.h"
 #include "operations/OperationRunner.h"
-#include "operations/connection.h"
 #include "operations/texts.h"
 
 #include <QCoreApplication>
@@ -13,35 +12,51 @@
 
 namespace tarvex::connect {
 
-using platform::ProcessRunner;
+using operations::connection::Report;
+using operations::connection::Step;
+using Kind = operations::connection::Step::Kind;
 
 namespace {
 
-// Steps 3 and 4 of the connect worker, shared with reconnect and the connection helpers: serial is the one
-// the connection test found the device ready under.
-void report(const QString &address, const std::optional<QString> &serial)
-{
-    if (!serial) {
-        myfunction::msgbox_showerror(address + QStringLiteral("に接続できませんでした"));
-        myvariable::add_log(address + QStringLiteral("に接続失敗"));
-        return;
-    }
-    myfunction::msgbox_showinfo(operations::texts::connectedto(address));
-    myvariable::add_log(address + QStringLiteral("に接続成功"));
-    myvariable::set_connecting_serial(*serial);
-    myvariable::set_androidstatus(true);
-    myvariable::set_connecting_ip(address);
-}
+// Steps 3 and 4 of the connect worker, shared with reconnect and the connection helpers.
+const Report connectreport{
+    {{Kind::Error, QStringLiteral("{address}に接続できませんでした")},
+     {Kind::Record, QStringLiteral("{address}に接続失敗")}},
+    {{Kind::Info, operations::texts::connectedto},
+     {Kind::Record, QStringLiteral("{address}に接続成功")},
+     {Kind::Connected}},
+};
 
-class NewConnection : public operations::connection::Connection
+// The new front-end's connection work: under the busy flag, into the shared state.
+class NewFront : public operations::connection::Front
 {
 public:
-    void connected(const QString &address, const std::optional<QString> &serial) override
+    explicit NewFront(Shown shown = {}) : m_shown(std::move(shown)) {}
+    bool busy() const override { return !myvariable::get_state_button(); }
+    void hold() override { myvariable::set_state_button(false); }
+    void giveback() override { myvariable::set_state_button(true); }
+    const Report &report(bool) const override { return connectreport; }
+    void connectedas(const QString &address, const QString &serial) override
     {
-        report(address, serial);
+        myvariable::set_connecting_serial(serial);
+        myvariable::set_androidstatus(true);
+        myvariable::set_connecting_ip(address);
     }
     void record(const QString &entry) override { myvariable::add_log(entry); }
+    void showaddress(const QString &address) override
+    {
+        if (m_shown)
+            operations::connection::ongui([shown = m_shown, address] { shown(address); });
+    }
+
+private:
+    Shown m_shown;
 };
+
+std::shared_ptr<NewFront> front(Shown shown = {})
+{
+    return std::make_shared<NewFront>(std::move(shown));
+}
 
 bool addressgiven(const QString &address)
 {
@@ -49,6 +64,13 @@ bool addressgiven(const QString &address)
         return true;
     myfunction::msgbox_showwarning(operations::texts::noaddress);
     return false;
+}
+
+void connectworker(const QString &address, bool reconnecting)
+{
+    Q_ASSERT(QThread::currentThread() != QCoreApplication::instance()->thread());
+    NewFront here;
+    operations::connection::report(address, operations::connection::connectto(address, here, reconnecting), here);
 }
 
 } // namespace
@@ -63,13 +85,12 @@ void connectandroid(const QString &address)
     }
     if (!addressgiven(address))
         return;
-    operation::startworker(QStringLiteral("connect"), [address] { connect(address); });
+    handler::startworker(QStringLiteral("connect"), [address] { connect(address); });
 }
 
 void connect(const QString &address)
 {
-    Q_ASSERT(QThread::currentThread() != QCoreApplication::instance()->thread());
-    report(address, operations::connection::connectto(address));
+    connectworker(address, false);
 }
 
 void reconnectandroid(const QString &address)
@@ -83,14 +104,12 @@ void reconnectandroid(const QString &address)
     if (!addressgiven(address))
         return;
     myvariable::set_androidstatus(false);
-    operation::startworker(QStringLiteral("reconnect"), [address] { reconnect(address); });
+    handler::startworker(QStringLiteral("reconnect"), [address] { reconnect(address); });
 }
 
 void reconnect(const QString &address)
 {
-    Q_ASSERT(QThread::currentThread() != QCoreApplication::instance()->thread());
-    ProcessRunner::run(adbcommands::disconnect());
-    report(address, operations::connection::connectto(address));
+    connectworker(address, true);
 }
 
 void disconnectandroid()
@@ -111,61 +130,25 @@ void disconnectandroid()
     });
 }
 
-void listdevices(std::function<void(const QList<adbcommands::Device> &)> show)
+void listdevices(Stop stop, std::function<void(const QList<adbcommands::Device> &)> show)
 {
-    if (!myvariable::get_state_button())
-        return;
-    operation::startworker(QStringLiteral("listdevices"), [show = std::move(show)] {
-        const QList<adbcommands::Device> devices = operations::connection::listdevices();
-        operations::connection::ongui([show, devices] { show(devices); });
-    });
+    operations::connection::listdevices(front(), std::move(stop), std::move(show));
 }
 
-void choosedevice(const adbcommands::Device &device, const std::function<void(const QString &)> &choose)
+void wifiandroid(const QString &serial, Shown shown)
 {
-    if (device.state == QLatin1String("device"))
-        choose(device.serial);
-    else
-        operations::connection::explainnotready(device);
+    operations::connection::wifi(front(std::move(shown)), serial);
 }
 
-void wifiandroid(const QString &serial)
+void pairandroid(const QString &address, const QString &code, Stop stop, Shown shown)
 {
-    if (!myvariable::get_state_button())
-        return;
-    if (serial.isEmpty()) {
-        myfunction::msgbox_showwarning(operations::texts::choosefromlist);
-        return;
-    }
-    operation::startworker(QStringLiteral("wifiandroid"), [serial] {
-        NewConnection connection;
-        operations::connection::switchtowifi(serial, connection);
-    });
+    operations::connection::pairbycode(front(std::move(shown)), address, code, std::move(stop));
 }
 
-void qrpairandroid(const operations::qrpairing::Invitation &invitation, std::shared_ptr<std::atomic<bool>> stop,
-                   std::function<void(const QString &)> status)
+void qrpairandroid(const operations::qrpairing::Invitation &invitation, Stop stop,
+                   std::function<void(const QString &)> status, Shown shown)
 {
-    if (!myvariable::get_state_button())
-        return;
-    operation::startworker(QStringLiteral("qrpairandroid"), [invitation, stop, status = std::move(status)] {
-        NewConnection connection;
-        operations::qrpairing::pair(invitation, *stop, connection, [status](const QString &text) {
-            operations::connection::ongui([status, text] { status(text); });
-        });
-    });
-}
-
-void pairandroid(const QString &address, const QString &code, std::function<void(const QString &)> found)
-{
-    if (!myvariable::get_state_button() || !operations::connection::pairinginput(address, code))
-        return;
-    operation::startworker(QStringLiteral("pairandroid"), [address, code, found = std::move(found)] {
-        NewConnection connection;
-        if (const std::optional<QString> connectaddress =
-                operations::connection::pairwithcode(address, code, connection))
-            operations::connection::ongui([found, address = *connectaddress] { found(address); });
-    });
+    operations::qrpairing::start(invitation, front(std::move(shown)), std::move(stop), std::move(status));
 }
 
 } // namespace tarvex::connect

@@ -1,19 +1,20 @@
 #include "commands/drop.h"
 
-#include "commands/operation.h"
+#include "commands/handler.h"
 #include "myvariable/myvariable.h"
 
-namespace tarvex::operation {
+namespace tarvex::handler {
 
 namespace {
 
 class NewDropTarget : public operations::DropTarget
 {
 public:
-    bool idle() const override { return myvariable::get_state_button() && myvariable::get_anbroidstatus(); }
+    bool idle() const override { return myvariable::get_state_button(); }
+    bool connected() const override { return myvariable::get_anbroidstatus(); }
     bool ready() override { return handlerready(); }
     void hold() override { myvariable::set_state_button(false); }
-    operations::Reporter &reporter() override { return operation::reporter(); }
+    operations::Reporter &reporter() override { return handler::reporter(); }
     void release() override { myvariable::set_state_button(true); }
 };
 
@@ -25,4 +26,4 @@ operations::DropTarget &droptarget()
     return instance;
 }
 
-} // namespace tarvex::operation
+} // namespace tarvex::handler

@@ -1,6 +1,6 @@
 #include "commands/power.h"
 
-#include "commands/operation.h"
+#include "commands/handler.h"
 
 namespace tarvex::power {
 
@@ -16,38 +16,38 @@ std::function<void(const QString &)> worker(void (*now)())
 
 void shutdown()
 {
-    operation::press(Op::Shutdown, worker(nowshutdown));
+    handler::press(Op::Shutdown, worker(nowshutdown));
 }
 void nowshutdown()
 {
-    operation::work(Op::Shutdown);
+    handler::work(Op::Shutdown);
 }
 
 void reboot()
 {
-    operation::press(Op::Reboot, worker(nowreboot));
+    handler::press(Op::Reboot, worker(nowreboot));
 }
 void nowreboot()
 {
-    operation::work(Op::Reboot);
+    handler::work(Op::Reboot);
 }
 
 void bootloader()
 {
-    operation::press(Op::Bootloader, worker(nowbootloader));
+    handler::press(Op::Bootloader, worker(nowbootloader));
 }
 void nowbootloader()
 {
-    operation::work(Op::Bootloader);
+    handler::work(Op::Bootloader);
 }
 
 void recovery()
 {
-    operation::press(Op::Recovery, worker(nowrecovery));
+    handler::press(Op::Recovery, worker(nowrecovery));
 }
 void nowrecovery()
 {
-    operation::work(Op::Recovery);
+    handler::work(Op::Recovery);
 }
 
 } // namespace tarvex::power

@@ -59,7 +59,10 @@ QWidget *createrows(const QList<Device> &devices, const std::function<void(const
     for (qsizetype i = 0; i < devices.size(); ++i) {
         const Device device = devices.at(i);
         QWidget *row = create_button(rows, operations::connection::devicetext(device), 0, rowstep * int(i), rowcolour,
-                                     look::dark, [device, choose] { connect::choosedevice(device, choose); });
+                                     look::dark, [device, choose] {
+                                         if (operations::connection::choose(device))
+                                             choose(device.serial);
+                                     });
         row->setObjectName(QStringLiteral("device%1").arg(i));
         height = row->geometry().bottom() + 1;
     }
@@ -67,15 +70,35 @@ QWidget *createrows(const QList<Device> &devices, const std::function<void(const
     return rows;
 }
 
+// The panel's 戻る, also when its helper runs: ends the helper's wait (its adb call, without a box) and closes.
+std::function<void()> stopandback(Panel *panel, const connect::Stop &stop)
+{
+    QObject::connect(panel, &QObject::destroyed, [stop] { *stop = true; });
+    return [stop, frame = QPointer<Panel>(panel)] {
+        *stop = true;
+        if (frame)
+            frame->destroyframe();
+    };
+}
+
 } // namespace
 
+std::function<void(const QString &)> intoentry(QLineEdit *entry)
+{
+    return [target = QPointer<QLineEdit>(entry)](const QString &address) {
+        if (target)
+            target->setText(address);
+    };
+}
+
 // Lists the devices adb knows, at the opening and on "更新". A press on a ready device puts its serial into the
-// connect panel's address entry and closes the list.
+// connect panel's address entry and closes the list; 戻る closes it at once.
 void devicelistgui(QLineEdit *entry)
 {
     if (!myvariable::get_state_button())
         return;
-    auto *panel = new Panel(QStringLiteral("devicelistpanel"), true);
+    auto *panel = new Panel(QStringLiteral("devicelistpanel"), false);
+    const connect::Stop stop = operations::connection::newstop();
     create_label(panel, texts::choosedevice, look::labelfont(15), 22, 0)->setObjectName(QStringLiteral("devicelabel"));
     QScrollArea *area = createrowarea(panel);
     const auto choose = [target = QPointer<QLineEdit>(entry), frame = QPointer<Panel>(panel)](const QString &serial) {
@@ -84,16 +107,17 @@ void devicelistgui(QLineEdit *entry)
         if (frame)
             frame->destroyframe();
     };
-    const auto refresh = [area = QPointer<QScrollArea>(area), choose] {
-        connect::listdevices([area, choose](const QList<Device> &devices) {
+    const auto refresh = [area = QPointer<QScrollArea>(area), choose, stop] {
+        connect::listdevices(stop, [area, choose](const QList<Device> &devices) {
             if (area)
                 area->setWidget(createrows(devices, choose)); // the area frees the earlier rows
         });
     };
-    addbuttons(panel, {
-                          {"refreshdevices", texts::refresh, QStringLiteral("#46ff00"), refreshy, refresh},
-                          {"destroyframe", QStringLiteral("戻る"), QStringLiteral("#0055ff"), 456, backaction(panel)},
-                      });
+    addbuttons(panel,
+               {
+                   {"refreshdevices", texts::refresh, QStringLiteral("#46ff00"), refreshy, refresh},
+                   {"destroyframe", QStringLiteral("戻る"), QStringLiteral("#0055ff"), 456, stopandback(panel, stop)},
+               });
     refresh();
 }
 
@@ -120,26 +144,24 @@ void qrpairinggui(QLineEdit *entry)
     QLabel *status = create_blocklabel(panel, QString(), look::labelfont(11), 30, 1, 0, help->geometry().bottom() + 8);
     status->setGeometry(10, status->y(), panel->width() - 20, status->height());
     status->setObjectName(QStringLiteral("qrstatus"));
-    auto stop = std::make_shared<std::atomic<bool>>(false);
-    QObject::connect(panel, &QObject::destroyed, [stop] { *stop = true; });
-    const auto back = [stop, frame = QPointer<Panel>(panel)] {
-        *stop = true;
-        if (frame)
-            frame->destroyframe();
-    };
-    addbuttons(panel, {{"destroyframe", QStringLiteral("戻る"), QStringLiteral("#0055ff"), 456, back}});
-    Q_UNUSED(entry);
-    connect::qrpairandroid(invitation, stop, [status = QPointer<QLabel>(status)](const QString &text) {
-        if (status)
-            status->setText(text);
-    });
+    const connect::Stop stop = operations::connection::newstop();
+    addbuttons(panel,
+               {{"destroyframe", QStringLiteral("戻る"), QStringLiteral("#0055ff"), 456, stopandback(panel, stop)}});
+    connect::qrpairandroid(
+        invitation, stop,
+        [status = QPointer<QLabel>(status)](const QString &text) {
+            if (status)
+                status->setText(text);
+        },
+        intoentry(entry));
 }
 
 // Pairing by the six-digit code the phone shows under "ワイヤレスデバッグ"; the phone's connect address, when adb
-// finds it, goes into the connect panel's address entry.
+// finds it, goes into the connect panel's address entry. 戻る closes it at once, a running pairing ended.
 void pairinggui(QLineEdit *entry)
 {
-    auto *panel = new Panel(QStringLiteral("pairingpanel"), true);
+    auto *panel = new Panel(QStringLiteral("pairingpanel"), false);
+    const connect::Stop stop = operations::connection::newstop();
     create_label(panel, texts::pairingaddress, look::labelfont(15), 22, 0)
         ->setObjectName(QStringLiteral("pairingaddresslabel"));
     QLineEdit *address = create_entry(panel, 144, 8);
@@ -148,18 +170,15 @@ void pairinggui(QLineEdit *entry)
         ->setObjectName(QStringLiteral("pairingcodelabel"));
     QLineEdit *code = create_entry(panel, 144, 45);
     code->setObjectName(QStringLiteral("pairingcode"));
-    const auto pair = [address, code, target = QPointer<QLineEdit>(entry)] {
-        connect::pairandroid(address->text(), code->text(), [target](const QString &found) {
-            if (target)
-                target->setText(found);
-        });
+    const auto pair = [address, code, stop, entry] {
+        connect::pairandroid(address->text(), code->text(), stop, intoentry(entry));
     };
-    addbuttons(panel, {
-                          {"pairandroid", texts::pairing, QStringLiteral("#ffcc66"), 82, pair},
-                          {"qrpairinggui", texts::qrcode, QStringLiteral("#ff009b"), 119,
-                           [entry] { qrpairinggui(entry); }},
-                          {"destroyframe", QStringLiteral("戻る"), QStringLiteral("#0055ff"), 156, backaction(panel)},
-                      });
+    addbuttons(panel,
+               {
+                   {"pairandroid", texts::pairing, QStringLiteral("#ffcc66"), 82, pair},
+                   {"qrpairinggui", texts::qrcode, QStringLiteral("#ff009b"), 119, [entry] { qrpairinggui(entry); }},
+                   {"destroyframe", QStringLiteral("戻る"), QStringLiteral("#0055ff"), 156, stopandback(panel, stop)},
+               });
 }
 
 } // namespace tarvex::newgui

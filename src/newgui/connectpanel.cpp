@@ -25,7 +25,7 @@ void connectgui()
     const auto disconnectandroid = [] { connect::disconnectandroid(); };
     const auto destroyframe = backaction(panel);
     const auto listdevices = [entry] { devicelistgui(entry); };
-    const auto wifiandroid = [entry] { connect::wifiandroid(entry->text()); };
+    const auto wifiandroid = [entry] { connect::wifiandroid(entry->text(), intoentry(entry)); };
     const auto pairing = [entry] { pairinggui(entry); };
     addbuttons(panel,
                {

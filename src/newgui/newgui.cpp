@@ -40,8 +40,8 @@ void createmainbuttons(QWidget *window)
 void acceptdrops(QWidget *window)
 {
     new platform::FileDrops(
-        window, [] { return operations::dropwelcome(operation::droptarget()); },
-        [](const QList<QUrl> &urls) { operations::drop(urls, operation::droptarget()); });
+        window, [] { return operations::dropwelcome(handler::droptarget()); },
+        [](const QList<QUrl> &urls) { operations::drop(urls, handler::droptarget()); });
 }
 } // namespace
 

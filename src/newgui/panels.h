@@ -3,6 +3,10 @@
 // The panel openers of the dark front-end, actions of the main buttons (and, for the uninstall panel, of the
 // feature panel). Each builds its panel anew over the main window; the fastboot panel opens only when
 // fastboot can be run.
+#include <QString>
+
+#include <functional>
+
 class QLineEdit;
 
 namespace tarvex::newgui {
@@ -12,6 +16,8 @@ void connectgui();
 void devicelistgui(QLineEdit *entry);
 void pairinggui(QLineEdit *entry);
 void qrpairinggui(QLineEdit *entry);
+// What a connection helper puts into the connect panel's address entry (a found or connected address).
+std::function<void(const QString &)> intoentry(QLineEdit *entry);
 void featuregui();
 void uninstallappgui();
 void powergui();

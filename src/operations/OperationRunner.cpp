@@ -83,7 +83,14 @@ bool rundisconnect()
 void work(const Operation &operation, const QString &value, Reporter &reporter)
 {
     Q_ASSERT(QThread::currentThread() != QCoreApplication::instance()->thread());
-    const platform::Command command = adbcommands::ondevice(operation.command(value), reporter.serial());
+    const QString serial = reporter.serial();
+    const platform::Command command = adbcommands::ondevice(operation.command(value), serial);
+    if (command.program == QLatin1String("adb") && serial.isEmpty()) {
+        // Without "-s", adb would take whichever single device it has (a phone on USB): refused, never bare.
+        myfunction::msgbox_showwarning(texts::notconnected);
+        reporter.release(operation);
+        return;
+    }
     const platform::CommandResult result = platform::ProcessRunner::run(command);
     const bool ok = adbcommands::succeeded(command, result);
     reporter.ended(operation);

@@ -17,7 +17,7 @@ class Reporter
 {
 public:
     virtual ~Reporter() = default;
-    // The serial of the connected device, which every adb command names; empty: none.
+    // The serial of the connected device, which every adb command names; empty: none (an adb command is refused).
     virtual QString serial() const = 0;
     // The command has ended; nothing has been shown yet.
     virtual void ended(const Operation &) {}
@@ -31,7 +31,8 @@ public:
     virtual void nofile(const Operation &) {}
 };
 
-// The worker: runs the operation's command on `value` (a path, a package name, or nothing) and reports it.
+// The worker: runs the operation's command on `value` (a path, a package name, or nothing) and reports it. An adb
+// command with no serial to name is refused ("not connected") and released, never run.
 void work(const Operation &operation, const QString &value, Reporter &reporter);
 
 // The retry/cancel question of the operation, when it has one: whether the user agreed (always, without one).

@@ -5,6 +5,7 @@
 #include "myfunction/msgbox.h"
 #include "operations/texts.h"
 #include "platform/Dialogs.h"
+#include "platform/Workers.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -24,25 +25,46 @@ void assertworker()
     Q_ASSERT(QThread::currentThread() != QCoreApplication::instance()->thread());
 }
 
-QString withaddress(QString text, const QString &address)
+bool going(const std::atomic<bool> &stop)
 {
-    return text.replace(QStringLiteral("{address}"), address);
+    return !stop.load() && !platform::dialogs().closing();
 }
 
-// The device as "adb devices -l" lists it now; none when it is not listed.
-std::optional<Device> listed(const QString &serial)
+void perform(const Step &step, const QString &address, const QString &serial, Front &front)
 {
-    for (const Device &device : listdevices())
-        if (device.serial == serial)
-            return device;
-    return std::nullopt;
+    const QString text = texts::withaddress(step.text, address);
+    switch (step.kind) {
+    case Step::Kind::Status:
+        front.status(text);
+        return;
+    case Step::Kind::Error:
+        myfunction::msgbox_showerror(text);
+        return;
+    case Step::Kind::Info:
+        myfunction::msgbox_showinfo(text);
+        return;
+    case Step::Kind::Record:
+        front.record(text);
+        return;
+    case Step::Kind::Connected:
+        front.connectedas(address, serial);
+        return;
+    }
+}
+
+QList<Device> listed(const std::atomic<bool> &stop)
+{
+    assertworker();
+    return adbcommands::listeddevices(ProcessRunner::run(adbcommands::deviceslist(), stop).output);
 }
 
 // The first step of the switch: the device must be listed and ready. Otherwise its box.
 bool readyforwifi(const QString &serial)
 {
-    const std::optional<Device> device = listed(serial);
-    if (!device) {
+    const QList<Device> devices = listed(never());
+    const auto device =
+        std::find_if(devices.begin(), devices.end(), [&](const Device &each) { return each.serial == serial; });
+    if (device == devices.end()) {
         myfunction::msgbox_showwarning(texts::choosefromlist);
         return false;
     }
@@ -53,25 +75,89 @@ bool readyforwifi(const QString &serial)
     return true;
 }
 
+// A failed step of the switch: its box and history entry.
+void wififailed(Front &front, const QString &box, const QString &entry)
+{
+    myfunction::msgbox_showerror(box);
+    front.record(entry);
+}
+
 } // namespace
 
-std::optional<QString> testconnection(const QString &address)
+Stop newstop()
 {
-    assertworker();
-    return adbcommands::readyserial(ProcessRunner::run(adbcommands::devices()).output, address);
+    return std::make_shared<std::atomic<bool>>(false);
 }
 
-std::optional<QString> connectto(const QString &address)
+const std::atomic<bool> &never()
 {
-    assertworker();
-    ProcessRunner::run(adbcommands::connect(address)); // not judged: the connection test decides
-    return testconnection(address);
+    static const std::atomic<bool> none{false};
+    return none;
 }
 
-QList<Device> listdevices()
+std::optional<QString> testconnection(const QString &address, const std::atomic<bool> &stop)
 {
     assertworker();
-    return adbcommands::listeddevices(ProcessRunner::run(adbcommands::deviceslist()).output);
+    const platform::CommandResult listed = ProcessRunner::run(adbcommands::devices(), stop);
+    if (!going(stop))
+        return std::nullopt;
+    return adbcommands::readyserial(listed.output, address);
+}
+
+std::optional<QString> connectto(const QString &address, Front &front, bool reconnecting, const std::atomic<bool> &stop)
+{
+    assertworker();
+    front.commanding(true);
+    if (reconnecting)
+        ProcessRunner::run(adbcommands::disconnect(), stop);
+    ProcessRunner::run(adbcommands::connect(address), stop); // not judged: the connection test decides
+    front.commanding(false);
+    return testconnection(address, stop);
+}
+
+bool report(const QString &address, const std::optional<QString> &serial, Front &front, bool reconnecting)
+{
+    const Report &steps = front.report(reconnecting);
+    for (const Step &step : serial ? steps.succeeded : steps.failed)
+        perform(step, address, serial.value_or(QString()), front);
+    return serial.has_value();
+}
+
+bool runhelper(const QString &name, std::shared_ptr<Front> front, std::function<void(Front &)> work)
+{
+    if (front->busy())
+        return false;
+    front->hold();
+    platform::workers().start(name, [front = std::move(front), work = std::move(work)] {
+        work(*front);
+        front->giveback();
+    });
+    return true;
+}
+
+void connecthere(const QString &address, Front &front, const std::atomic<bool> &stop,
+                 std::chrono::milliseconds patience)
+{
+    front.status(texts::connecting);
+    const QDeadlineTimer deadline(patience);
+    std::optional<QString> serial = connectto(address, front, false, stop);
+    while (!serial && going(stop) && !deadline.hasExpired() && pause(std::chrono::seconds(1), stop))
+        serial = connectto(address, front, false, stop);
+    if (going(stop) && report(address, serial, front))
+        front.showaddress(address);
+    front.status(texts::idle);
+}
+
+void listdevices(std::shared_ptr<Front> front, Stop stop, std::function<void(const QList<Device> &)> show)
+{
+    runhelper(QStringLiteral("listdevices"), std::move(front), [stop, show = std::move(show)](Front &) {
+        const QList<Device> devices = listed(*stop);
+        if (going(*stop))
+            ongui([stop, show, devices] {
+                if (!stop->load())
+                    show(devices);
+            });
+    });
 }
 
 QString devicetext(const Device &device)
@@ -90,6 +176,14 @@ QString devicetext(const Device &device)
     return text;
 }
 
+bool choose(const Device &device)
+{
+    if (device.state == QLatin1String("device"))
+        return true;
+    explainnotready(device);
+    return false;
+}
+
 void explainnotready(const Device &device)
 {
     if (device.state == QLatin1String("unauthorized"))
@@ -102,30 +196,40 @@ void explainnotready(const Device &device)
         myfunction::msgbox_showwarning(QString(texts::notreadyhelp).replace(QStringLiteral("{state}"), device.state));
 }
 
-void switchtowifi(const QString &serial, Connection &connection, std::chrono::milliseconds patience)
+void wifi(std::shared_ptr<Front> front, const QString &serial, std::chrono::milliseconds patience)
+{
+    if (front->busy())
+        return;
+    if (serial.isEmpty()) {
+        myfunction::msgbox_showwarning(texts::choosefromlist);
+        return;
+    }
+    runhelper(QStringLiteral("wifiandroid"), std::move(front),
+              [serial, patience](Front &held) { switchtowifi(serial, held, patience); });
+}
+
+void switchtowifi(const QString &serial, Front &front, std::chrono::milliseconds patience)
 {
     assertworker();
     if (!readyforwifi(serial))
         return;
     const QString ip =
         adbcommands::wifiaddress(ProcessRunner::run(adbcommands::ondevice(adbcommands::iproute(), serial)).output);
-    if (ip.isEmpty()) {
-        myfunction::msgbox_showerror(texts::nowifi);
-        connection.record(texts::nowifilog);
+    if (ip.isEmpty())
+        return wififailed(front, texts::nowifi, texts::nowifilog);
+    if (!ProcessRunner::run(adbcommands::ondevice(adbcommands::tcpip(), serial)).ok())
+        return wififailed(front, texts::tcpipfailed, texts::tcpipfailedlog);
+    connecthere(ip + QLatin1Char(':') + QString::number(adbcommands::wifiport), front, never(), patience);
+}
+
+void pairbycode(std::shared_ptr<Front> front, const QString &address, const QString &code, Stop stop)
+{
+    if (front->busy() || !pairinginput(address, code))
         return;
-    }
-    if (!ProcessRunner::run(adbcommands::ondevice(adbcommands::tcpip(), serial)).ok()) {
-        myfunction::msgbox_showerror(texts::tcpipfailed);
-        connection.record(texts::tcpipfailedlog);
-        return;
-    }
-    const QString address = ip + QLatin1Char(':') + QString::number(adbcommands::wifiport);
-    const std::atomic<bool> never{false};
-    const QDeadlineTimer deadline(patience);
-    std::optional<QString> ready = connectto(address);
-    while (!ready && !deadline.hasExpired() && pause(std::chrono::seconds(1), never))
-        ready = connectto(address);
-    connection.connected(address, ready);
+    runhelper(QStringLiteral("pairandroid"), std::move(front), [address, code, stop](Front &held) {
+        if (const std::optional<QString> found = pairwithcode(address, code, held, *stop))
+            held.showaddress(*found);
+    });
 }
 
 bool pairinginput(const QString &address, const QString &code)
@@ -141,25 +245,29 @@ bool pairinginput(const QString &address, const QString &code)
     return true;
 }
 
-std::optional<QString> pairwithcode(const QString &address, const QString &code, Connection &connection)
+std::optional<QString> pairwithcode(const QString &address, const QString &code, Front &front,
+                                    const std::atomic<bool> &stop)
 {
     assertworker();
-    const adbcommands::Pairing pairing = adbcommands::pairing(ProcessRunner::run(adbcommands::pair(address, code)));
+    const platform::CommandResult result = ProcessRunner::run(adbcommands::pair(address, code), stop);
+    if (!going(stop))
+        return std::nullopt;
+    const adbcommands::Pairing pairing = adbcommands::pairing(result);
     if (pairing.result != adbcommands::Pairing::Result::Paired) {
         const bool unsupported = pairing.result == adbcommands::Pairing::Result::Unsupported;
         myfunction::msgbox_showerror(unsupported ? texts::pairunsupported
                                                  : texts::pairfailed + QLatin1Char('\n') + pairing.reason);
-        connection.record(withaddress(texts::pairfailedlog, address));
+        front.record(texts::withaddress(texts::pairfailedlog, address));
         if (unsupported)
             myfunction::opendownloadpage();
         return std::nullopt;
     }
     myfunction::msgbox_showinfo(texts::paired);
-    connection.record(withaddress(texts::pairedlog, address));
-    const auto services = adbcommands::mdnsservices(ProcessRunner::run(adbcommands::mdnsservices()).output);
-    const adbcommands::MdnsService service =
-        adbcommands::findservice(services, adbcommands::connectservice, {}, adbcommands::hostof(address));
-    if (service.name.isEmpty())
+    front.record(texts::withaddress(texts::pairedlog, address));
+    const platform::CommandResult services = ProcessRunner::run(adbcommands::mdnsservices(), stop);
+    const adbcommands::MdnsService service = adbcommands::findservice(
+        adbcommands::listedservices(services.output), adbcommands::connectservice, {}, adbcommands::hostof(address));
+    if (service.name.isEmpty() || !going(stop))
         return std::nullopt;
     return service.address();
 }
@@ -179,11 +287,11 @@ bool pause(std::chrono::milliseconds duration, const std::atomic<bool> &stop)
 {
     const QDeadlineTimer deadline(duration);
     while (!deadline.hasExpired()) {
-        if (stop.load() || platform::dialogs().closing())
+        if (!going(stop))
             return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    return !stop.load() && !platform::dialogs().closing();
+    return going(stop);
 }
 
 } // namespace tarvex::operations::connection

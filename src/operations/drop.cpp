@@ -15,12 +15,18 @@ namespace tarvex::operations {
 
 namespace {
 
-// The front-end's reporter, with the end of each file given to the drop's target instead of its release.
+// The front-end's reporter, for the device connected at the drop, with the end of each file given to the drop's
+// target instead of its release.
 class HeldReporter : public Reporter
 {
 public:
-    explicit HeldReporter(DropTarget &target) : m_target(target), m_inner(target.reporter()) {}
-    QString serial() const override { return m_inner.serial(); }
+    HeldReporter(DropTarget &target, QString serial)
+        : m_target(target), m_inner(target.reporter()), m_serial(std::move(serial))
+    {
+    }
+    QString serial() const override { return m_serial; }
+    // Whether the drop's device is still the connected one.
+    bool stillconnected() const { return m_target.connected() && m_inner.serial() == m_serial; }
     void ended(const Operation &operation) override { m_inner.ended(operation); }
     void record(const Operation &operation, bool ok) override { m_inner.record(operation, ok); }
     bool recordsfirst(const Operation &operation, bool ok) const override
@@ -32,16 +38,22 @@ public:
 private:
     DropTarget &m_target;
     Reporter &m_inner;
+    const QString m_serial;
 };
 
-// The drop's worker: each file's question, then the runner's steps, until the program closes.
-void runfiles(const QList<DroppedFile> &files, DropTarget &target)
+// The drop's worker: each file's question, then the runner's steps, until the program closes or the drop's
+// device is disconnected.
+void runfiles(const QList<DroppedFile> &files, const QString &serial, DropTarget &target)
 {
     Q_ASSERT(QThread::currentThread() != QCoreApplication::instance()->thread());
-    HeldReporter reporter(target);
+    HeldReporter reporter(target, serial);
     for (const DroppedFile &file : files) {
         if (platform::dialogs().closing())
             break;
+        if (!reporter.stillconnected()) {
+            myfunction::msgbox_showwarning(texts::notconnected);
+            break;
+        }
         const Operation &operation = operations::operation(file.op);
         if (!agreed(operation))
             continue;
@@ -92,8 +104,8 @@ void drop(const QList<QUrl> &urls, DropTarget &target)
         return;
     }
     target.hold();
-    platform::workers().start(QStringLiteral("dropfiles"),
-                              [files = sorted.files, &target] { runfiles(files, target); });
+    platform::workers().start(QStringLiteral("dropfiles"), [files = sorted.files, serial = target.reporter().serial(),
+                                                            &target] { runfiles(files, serial, target); });
 }
 
 } // namespace tarvex::operations

@@ -9,9 +9,10 @@
 
 // Files dropped on a front-end's window run the operations of their file dialogs with the dropped path: an APK
 // (".apk" in any case) the install, any other file the send-a-file operation, its question first. Several files
-// run one after another, in the order dropped, each with its own box and history entry; the front-end's guard is
-// held from the drop to the last file's end. Folders and what is not a file on this computer are refused with a
-// warning, and so is the drop as a whole: nothing runs.
+// run one after another, in the order dropped, each with its own box and history entry, all for the device
+// connected at the drop; the front-end's guard is held from the drop to the last file's end. Once that device is
+// no longer the connected one, the files still waiting are dropped, said once. Folders and what is not a file on
+// this computer are refused with a warning, and so is the drop as a whole: nothing runs.
 namespace tarvex::operations {
 
 struct DroppedFile
@@ -37,9 +38,11 @@ class DropTarget
 {
 public:
     virtual ~DropTarget() = default;
-    // GUI thread, while files are dragged over the window: whether its handlers would start an operation now
-    // (connected, not busy). Says nothing.
+    // GUI thread, while files are dragged over the window: whether the front-end is free to take a drop (not
+    // busy; a drop while not connected is taken and says so). Says nothing.
     virtual bool idle() const = 0;
+    // Any thread: whether a device is connected.
+    virtual bool connected() const = 0;
     // GUI thread, at the drop: the handlers' tests, which refuse as they do (busy: silently; not connected:
     // with the warning). Once for the whole drop.
     virtual bool ready() = 0;

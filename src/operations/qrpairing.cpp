@@ -64,7 +64,7 @@ std::optional<MdnsService> waitfor(const std::function<MdnsService(const QList<M
     const QDeadlineTimer deadline(patience);
     do {
         const platform::CommandResult listed = ProcessRunner::run(adbcommands::mdnsservices(), stop);
-        const MdnsService service = found(adbcommands::mdnsservices(listed.output));
+        const MdnsService service = found(adbcommands::listedservices(listed.output));
         if (!service.name.isEmpty())
             return service;
     } while (!deadline.hasExpired() && connection::pause(std::chrono::seconds(1), stop));
@@ -84,7 +84,7 @@ Invitation invite()
     return {QStringLiteral("tarvex-") + randomtext(10, letters), randomtext(12, letters)};
 }
 
-void pair(const Invitation &invitation, const std::atomic<bool> &stop, connection::Connection &connection,
+void pair(const Invitation &invitation, const std::atomic<bool> &stop, connection::Front &front,
           const std::function<void(const QString &)> &status, Patience patience)
 {
     if (!mdnsready(stop))
@@ -107,10 +107,10 @@ void pair(const Invitation &invitation, const std::atomic<bool> &stop, connectio
         return;
     if (paired.result != adbcommands::Pairing::Result::Paired) {
         myfunction::msgbox_showerror(texts::pairfailed + QLatin1Char('\n') + paired.reason);
-        connection.record(QString(texts::pairfailedlog).replace(QStringLiteral("{address}"), address));
+        front.record(texts::withaddress(texts::pairfailedlog, address));
         return;
     }
-    connection.record(QString(texts::pairedlog).replace(QStringLiteral("{address}"), address));
+    front.record(texts::withaddress(texts::pairedlog, address));
     status(texts::qrlooking);
     const std::optional<MdnsService> target = waitfor(
         [&](const QList<MdnsService> &services) {
@@ -124,8 +124,22 @@ void pair(const Invitation &invitation, const std::atomic<bool> &stop, connectio
     }
     if (!going(stop))
         return;
-    status(texts::qrconnecting);
-    connection.connected(target->address(), connection::connectto(target->address()));
+    status(texts::connecting);
+    connection::connecthere(target->address(), front, stop);
+}
+
+bool start(const Invitation &invitation, std::shared_ptr<connection::Front> front, connection::Stop stop,
+           std::function<void(const QString &)> status)
+{
+    return connection::runhelper(QStringLiteral("qrpairandroid"), std::move(front),
+                                 [invitation, stop, status = std::move(status)](connection::Front &held) {
+                                     pair(invitation, *stop, held, [stop, status](const QString &text) {
+                                         connection::ongui([stop, status, text] {
+                                             if (!stop->load())
+                                                 status(text);
+                                         });
+                                     });
+                                 });
 }
 
 } // namespace tarvex::operations::qrpairing

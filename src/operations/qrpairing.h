@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <memory>
 
 // Pairing by QR code (Android 11 and later): the computer shows a code the phone scans; adb then finds the
 // phone over mDNS, pairs with the code's password and connects.
@@ -25,14 +26,20 @@ Invitation invite();
 
 struct Patience
 {
-    std::chrono::milliseconds scan = std::chrono::minutes(2); // for the phone to scan and announce itself
+    std::chrono::milliseconds scan = std::chrono::minutes(2);     // for the phone to scan and announce itself
     std::chrono::milliseconds connect = std::chrono::seconds(30); // after pairing, for its connect service
 };
 
-// Worker: waits for the phone, pairs and connects (connection.connected() ends it, as a connect does). `status`
-// gets each step's text on the worker. It returns as soon as `stop` turns true or the program closes, and each
-// command it runs meanwhile is ended. An adb without mDNS or pairing: the pairing error box and the download page.
-void pair(const Invitation &invitation, const std::atomic<bool> &stop, connection::Connection &connection,
+// Worker: waits for the phone, pairs and connects (the front-end's report of a connect ends it). `status` gets
+// each step's text on the worker. It returns as soon as `stop` turns true or the program closes, and each
+// command it runs meanwhile, the final connect's included, is ended. An adb without mDNS or pairing: the pairing
+// error box and the download page.
+void pair(const Invitation &invitation, const std::atomic<bool> &stop, connection::Front &front,
           const std::function<void(const QString &)> &status, Patience patience = {});
+
+// GUI thread: pair() on a helper's worker under the front-end's guard, `status` getting each step's text on the
+// GUI thread until the stop; false (nothing runs) while the front-end is busy.
+bool start(const Invitation &invitation, std::shared_ptr<connection::Front> front, connection::Stop stop,
+           std::function<void(const QString &)> status);
 
 } // namespace tarvex::operations::qrpairing

@@ -15,16 +15,21 @@ inline const QString nopackagename = QStringLiteral("パッケージ名を入力
 inline const QString choosefile = QStringLiteral("ファイルを選択してください");
 inline const QString nofilechosen = QStringLiteral("ファイルが選択されていません");
 inline const QString droprefused = QStringLiteral("フォルダや、このパソコンにないファイルはドロップできません");
-inline const QString nobootloader = QStringLiteral("ブートローダが起動されていません。起動してから再度実行してください。");
+inline const QString nobootloader =
+    QStringLiteral("ブートローダが起動されていません。起動してから再度実行してください。");
 
 // The title of every file-open dialog.
 inline const QString filedialogtitle = QStringLiteral("ファイルを選択");
 
-// The connection operations; "{address}" stands for the address as typed.
-inline QString connectedto(const QString &address)
+// A text with "{address}" in it, that standing for the address as typed.
+inline QString withaddress(QString text, const QString &address)
 {
-    return address + QStringLiteral("に接続しました");
+    return text.replace(QStringLiteral("{address}"), address);
 }
+
+// The connection operations.
+inline const QString connectedto = QStringLiteral("{address}に接続しました");
+inline const QString connecting = QStringLiteral("接続中");
 inline const QString connected = QStringLiteral("接続しました");
 inline const QString connectfailed = QStringLiteral("接続できませんでした");
 inline const QString disconnected = QStringLiteral("切断しました");
@@ -44,10 +49,10 @@ inline const QString nodevices =
 inline const QString unauthorized = QStringLiteral("未許可");
 inline const QString offline = QStringLiteral("オフライン");
 inline const QString nopermissions = QStringLiteral("権限なし");
-inline const QString unauthorizedhelp = QStringLiteral(
-    "端末でUSBデバッグが許可されていません。端末の画面の確認で「許可」を押してから、更新してください。");
-inline const QString offlinehelp = QStringLiteral(
-    "端末がオフラインです。ケーブルを挿し直すか、端末のUSBデバッグを入れ直してから、更新してください。");
+inline const QString unauthorizedhelp =
+    QStringLiteral("端末でUSBデバッグが許可されていません。端末の画面の確認で「許可」を押してから、更新してください。");
+inline const QString offlinehelp =
+    QStringLiteral("端末がオフラインです。ケーブルを挿し直すか、端末のUSBデバッグを入れ直してから、更新してください。");
 inline const QString nopermissionshelp =
     QStringLiteral("この端末を使う権限がありません。android-sdk-platform-tools-commonを導入し、ユーザーをplugdevグル"
                    "ープに入れてログインし直してから、ケーブルを挿し直してください。");
@@ -57,8 +62,8 @@ inline const QString choosefromlist = QStringLiteral("端末一覧で端末を�
 inline const QString nowifi =
     QStringLiteral("端末がWi-Fiに接続されていません。端末をWi-Fiに接続してから再度実行してください。");
 inline const QString nowifilog = QStringLiteral("Wi-Fiアドレスの取得失敗");
-inline const QString tcpipfailed = QStringLiteral(
-    "端末をWi-Fi接続に切り替えられませんでした。接続が切断されている可能性があります。");
+inline const QString tcpipfailed =
+    QStringLiteral("端末をWi-Fi接続に切り替えられませんでした。接続が切断されている可能性があります。");
 inline const QString tcpipfailedlog = QStringLiteral("Wi-Fi接続への切り替え失敗");
 inline const QString badcode = QStringLiteral("6桁のペアリングコードを入力してください");
 inline const QString paired = QStringLiteral(
@@ -73,7 +78,6 @@ inline const QString qrhelp =
 inline const QString qrwaiting = QStringLiteral("端末の読み取りを待っています");
 inline const QString qrpairing = QStringLiteral("ペアリング中");
 inline const QString qrlooking = QStringLiteral("接続先を探しています");
-inline const QString qrconnecting = QStringLiteral("接続中");
 inline const QString nomdns = QStringLiteral("adbのmDNSが使えないため、QRコードでペアリングできません。");
 inline const QString qrtimeout =
     QStringLiteral("時間内にペアリングできませんでした。もう一度QRコードを表示してやり直してください。");

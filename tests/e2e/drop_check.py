@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """End to end: files dropped on the real tarvex in a real X11 window (run this under xvfb-run) by a drag source
 of its own X11 client (tests/support/xdndsource.cpp, the XDND protocol as file managers speak it), with the fake
-adb of tests/fakes on PATH. For each front-end: no copy cursor and one warning for a forced drop while not
-connected; then, connected, an APK and a text file (blanks and Japanese in their names) installed and sent
+adb of tests/fakes on PATH. For each front-end: while not connected, the copy cursor and one warning for the
+drop, nothing run; then, connected, an APK and a text file (blanks and Japanese in their names) installed and sent
 through the file dialogs, and the same two dropped at once: the same command lines, in the order dropped; no copy
 cursor while a dropped file's transfer runs.
 
@@ -159,10 +159,10 @@ class DropFiles(unittest.TestCase):
         self.settle(app)
 
     def refused_while_disconnected(self, app):
+        """Taken while not connected, so that the drop can say why nothing runs: one warning for both files."""
         files = [self.files.apk, self.files.text]
-        self.assertEqual(self.drag(app, files, "--hover"), ["status refused"])
-        # A drop that comes anyway (the state changed during the drag): one warning for both files.
-        self.assertEqual(self.drag(app, files, "--force"), ["status refused", "finished refused"])
+        self.assertEqual(self.drag(app, files, "--hover"), ["status accepted XdndActionCopy"])
+        self.assertEqual(self.drag(app, files), ["status accepted XdndActionCopy", "finished accepted XdndActionCopy"])
         self.answer(app, "box")
         self.assertEqual(self.fakes.calls(), [])
 

@@ -1,6 +1,8 @@
 // The classic window's connection helpers (menu "接続"): the device list and pairing windows and the switch of
 // the device in the IP entry to Wi-Fi, with the connection buttons' guard.
+#include "DropEvents.h"
 #include "TestClassicSupport.h"
+#include "adbcommands/adbcommands.h"
 
 #include <QListWidget>
 #include <QRegularExpression>
@@ -26,6 +28,20 @@ void pressbutton(QWidget *button)
 {
     QTest::mousePress(button, Qt::LeftButton);
     QTest::mouseRelease(button, Qt::LeftButton);
+}
+
+// The buttons of the work a helper must not run beside, which a helper holds while it runs.
+const QStringList helperbuttons{QStringLiteral("connect_button"), QStringLiteral("reconnect_button"),
+                                QStringLiteral("disconnect_button"), QStringLiteral("apk_button"),
+                                QStringLiteral("pushfile_button")};
+
+QStringList enabled(const Session &session, const QStringList &names)
+{
+    QStringList out;
+    for (const QString &name : names)
+        if (session.button(name)->isEnabled())
+            out << name;
+    return out;
 }
 } // namespace
 
@@ -55,8 +71,11 @@ private slots:
         list->setCurrentRow(1);
         session.dialogs.dismiss();
         pressbutton(session.button(QStringLiteral("select_button")));
-        QCOMPARE(session.dialogs.log(),
-                 QStringList{QStringLiteral("warning:端末でUSBデバッグが許可されていません。端末の画面の確認で「許可」を押してから、更新してください。")});
+        QCOMPARE(
+            session.dialogs.log(),
+            QStringList{QStringLiteral(
+                "warning:"
+                "端末でUSBデバッグが許可されていません。端末の画面の確認で「許可」を押してから、更新してください。")});
         QVERIFY(session.find<QListWidget>(QStringLiteral("device_list")));
 
         emit list->itemDoubleClicked(list->item(0));
@@ -80,24 +99,94 @@ private slots:
         QCOMPARE(session.address()->text(), QString());
     }
 
-    // The helpers hold the three connection buttons while they run, and do nothing while the buttons are held.
-    void connectionButtonsGuard()
+    // A helper holds the connection, install and send buttons while it runs (a drop waits for them too), and the
+    // other helpers do nothing meanwhile; the power buttons stay as they were. At its end the five come back.
+    void helpersHoldTheirButtons()
     {
         Session session;
         QVERIFY(session.start());
         session.fakes.hold(adbprogram, listing, QStringLiteral("list"), 0, twodevices);
         session.trigger(QStringLiteral("devicelistgui_action"));
         QTRY_VERIFY(session.fakes.isHeld(QStringLiteral("list")));
-        for (const char *name : {"connect_button", "reconnect_button", "disconnect_button"})
-            QVERIFY(!session.button(QLatin1String(name))->isEnabled());
+        QCOMPARE(enabled(session, helperbuttons), QStringList());
+        QVERIFY(session.button(QStringLiteral("reboot_button"))->isEnabled());
         pressbutton(session.button(QStringLiteral("refresh_button")));
         session.address()->setText(QStringLiteral("R58M20ABCDE"));
         session.trigger(QStringLiteral("wifiandroid_action"));
         session.fakes.release(QStringLiteral("list"));
         QVERIFY(devicelist(session, 2));
         QVERIFY(session.idle());
-        QVERIFY(session.button(QStringLiteral("connect_button"))->isEnabled());
+        QCOMPARE(enabled(session, helperbuttons), helperbuttons);
         QCOMPARE(session.fakes.calls(), QList<Call>({adb(listing)}));
+    }
+
+    void helpersWaitForOtherWork_data()
+    {
+        QTest::addColumn<QString>("work"); // what runs, its adb command held
+        QTest::newRow("connect") << QStringLiteral("connect");
+        QTest::newRow("reconnect") << QStringLiteral("reconnect");
+        QTest::newRow("install") << QStringLiteral("install");
+        QTest::newRow("send a file") << QStringLiteral("push");
+        QTest::newRow("drop") << QStringLiteral("drop");
+    }
+
+    // While a connection operation, an install, a transfer or a drop runs, every helper is refused as the busy
+    // buttons are: no window's adb call, no box. Once that work ends, its buttons come back, and only then.
+    void helpersWaitForOtherWork()
+    {
+        QFETCH(QString, work);
+        Session session;
+        QVERIFY(session.start());
+        if (work != QLatin1String("connect"))
+            QVERIFY(session.connect());
+        const QString apk = makefile(session.dir.path(), QStringLiteral("a.apk"));
+        const QString file = makefile(session.dir.path(), QStringLiteral("b.txt"));
+        QStringList held;
+        if (work == QLatin1String("connect")) {
+            held = QStringList{QStringLiteral("connect"), QStringLiteral("192.168.0.5")};
+            session.address()->setText(QStringLiteral("192.168.0.5"));
+            session.fakes.devicesListed({QStringLiteral("192.168.0.5:5555")});
+        } else if (work == QLatin1String("reconnect")) {
+            held = QStringList{QStringLiteral("disconnect")};
+        } else if (work == QLatin1String("push")) {
+            held = session.ondevice(tarvex::adbcommands::push(file).args);
+            session.dialogs.answer(true);
+            session.dialogs.choose(file);
+        } else {
+            held = session.ondevice(tarvex::adbcommands::install(apk).args);
+            session.dialogs.choose(apk);
+        }
+        session.fakes.hold(adbprogram, held, QStringLiteral("work"), 0, "Success\n");
+        if (work == QLatin1String("drop"))
+            QVERIFY(dropat(session.window.get(), session.window->rect().center(), filesmime({apk}).get()).accepted);
+        else
+            QTest::mouseClick(session.button(work == QLatin1String("push")      ? QStringLiteral("pushfile_button")
+                                             : work == QLatin1String("install") ? QStringLiteral("apk_button")
+                                                                                : work + QStringLiteral("_button")),
+                              Qt::LeftButton);
+        QTRY_VERIFY(session.fakes.isHeld(QStringLiteral("work")));
+        const QStringList before = enabled(session, helperbuttons);
+        QVERIFY(before != helperbuttons);
+        const QStringList asked = session.dialogs.log();
+
+        session.address()->setText(QStringLiteral("R58M20ABCDE"));
+        session.trigger(QStringLiteral("wifiandroid_action"));
+        session.trigger(QStringLiteral("devicelistgui_action"));
+        session.trigger(QStringLiteral("pairinggui_action"));
+        session.find<QLineEdit>(QStringLiteral("pairing_address"))->setText(QStringLiteral("192.168.0.5:37123"));
+        session.find<QLineEdit>(QStringLiteral("pairing_code"))->setText(QStringLiteral("654321"));
+        pressbutton(session.button(QStringLiteral("pair_button")));
+        pressbutton(session.button(QStringLiteral("qrcode_button")));
+        QVERIFY(!session.find<QLabel>(QStringLiteral("qrcode_label")));
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(session.fakes.calls(), QList<Call>({adb(held)}));
+        QCOMPARE(session.dialogs.log(), asked);
+        QCOMPARE(enabled(session, helperbuttons), before); // nothing taken, nothing given back
+
+        session.dialogs.dismiss(); // the work's own box
+        session.fakes.release(QStringLiteral("work"));
+        QVERIFY(session.idle());
+        QCOMPARE(enabled(session, helperbuttons), helperbuttons);
     }
 
     // The switch to Wi-Fi ends as the classic connect does, and from then on the commands name the new address.
@@ -108,12 +197,14 @@ private slots:
         const QString to = QStringLiteral("192.168.0.23:5555");
         session.dialogs.dismiss();
         session.trigger(QStringLiteral("wifiandroid_action")); // empty IP entry
-        QCOMPARE(session.dialogs.log(), QStringList{QStringLiteral("warning:端末一覧で端末を選んでから実行してください")});
+        QCOMPARE(session.dialogs.log(),
+                 QStringList{QStringLiteral("warning:端末一覧で端末を選んでから実行してください")});
         session.dialogs.clear();
 
         session.fakes.answer(adbprogram, listing, 0, header + "R58M20ABCDE\tdevice\n\n");
-        session.fakes.answer(adbprogram, {QStringLiteral("-s"), QStringLiteral("R58M20ABCDE"), QStringLiteral("shell"),
-                                   QStringLiteral("ip"), QStringLiteral("route")},
+        session.fakes.answer(adbprogram,
+                             {QStringLiteral("-s"), QStringLiteral("R58M20ABCDE"), QStringLiteral("shell"),
+                              QStringLiteral("ip"), QStringLiteral("route")},
                              0, "192.168.0.0/24 dev wlan0 proto kernel scope link src 192.168.0.23\n");
         session.fakes.devicesListed({QStringLiteral("R58M20ABCDE"), to});
         session.address()->setText(QStringLiteral("R58M20ABCDE"));
@@ -124,13 +215,14 @@ private slots:
         QCOMPARE(session.newhistory(), QStringList{QStringLiteral("192.168.0.23:5555に接続しました")});
         QVERIFY(tarvex::classic::get_androidstatus());
         QCOMPARE(session.status(), QStringLiteral("待機中"));
+        QCOMPARE(session.address()->text(), to); // what 再接続 takes from now on
 
         session.fakes.clearCalls();
         session.click(QStringLiteral("home_key_button"));
         QVERIFY(session.idle());
-        QCOMPARE(session.fakes.calls(), QList<Call>({adb({QStringLiteral("-s"), to, QStringLiteral("shell"),
-                                                          QStringLiteral("input"), QStringLiteral("keyevent"),
-                                                          QStringLiteral("3")})}));
+        QCOMPARE(session.fakes.calls(),
+                 QList<Call>({adb({QStringLiteral("-s"), to, QStringLiteral("shell"), QStringLiteral("input"),
+                                   QStringLiteral("keyevent"), QStringLiteral("3")})}));
     }
 
     // Pairing by code: a code that is not six digits is refused; after pairing, the phone's connect address is
@@ -139,8 +231,9 @@ private slots:
     {
         Session session;
         QVERIFY(session.start());
-        session.fakes.answer(adbprogram, {QStringLiteral("pair"), QStringLiteral("192.168.0.5:37123"), QStringLiteral("654321")},
-                             0, "Successfully paired to 192.168.0.5:37123 [guid=adb-x]\n");
+        session.fakes.answer(adbprogram,
+                             {QStringLiteral("pair"), QStringLiteral("192.168.0.5:37123"), QStringLiteral("654321")}, 0,
+                             "Successfully paired to 192.168.0.5:37123 [guid=adb-x]\n");
         session.fakes.answer(adbprogram, {QStringLiteral("mdns"), QStringLiteral("services")}, 0,
                              "List of discovered mdns services\nadb-x\t_adb-tls-connect._tcp\t192.168.0.5:41235\n");
         session.trigger(QStringLiteral("pairinggui_action"));
@@ -191,8 +284,9 @@ private slots:
                              "List of discovered mdns services\n" + read.captured(1).toUtf8() +
                                  "\t_adb-tls-pairing._tcp\t192.168.0.5:37123\n"
                                  "adb-x\t_adb-tls-connect._tcp\t192.168.0.5:41235\n");
-        session.fakes.answer(adbprogram, {QStringLiteral("pair"), QStringLiteral("192.168.0.5:37123"), read.captured(2)},
-                             0, "Successfully paired to 192.168.0.5:37123 [guid=adb-x]\n");
+        session.fakes.answer(adbprogram,
+                             {QStringLiteral("pair"), QStringLiteral("192.168.0.5:37123"), read.captured(2)}, 0,
+                             "Successfully paired to 192.168.0.5:37123 [guid=adb-x]\n");
         session.fakes.devicesListed({QStringLiteral("192.168.0.5:41235")});
         session.dialogs.dismiss();
         QTRY_VERIFY_WITH_TIMEOUT(tarvex::classic::get_androidstatus(), 10000);
@@ -201,6 +295,8 @@ private slots:
         QCOMPARE(session.newhistory(), (QStringList{QStringLiteral("192.168.0.5:37123とペアリング成功"),
                                                     QStringLiteral("192.168.0.5:41235に接続しました")}));
         QVERIFY(session.button(QStringLiteral("connect_button"))->isEnabled());
+        QCOMPARE(session.address()->text(), QStringLiteral("192.168.0.5:41235"));
+        QCOMPARE(session.status(), QStringLiteral("待機中"));
     }
 
     // Closing the QR window ends the wait at once, also while an adb call hangs.
@@ -210,7 +306,8 @@ private slots:
         QVERIFY(session.start());
         session.fakes.answer(adbprogram, {QStringLiteral("mdns"), QStringLiteral("check")}, 0,
                              "mdns daemon version [Openscreen discovery 0.0.0]\n");
-        session.fakes.hold(adbprogram, {QStringLiteral("mdns"), QStringLiteral("services")}, QStringLiteral("services"));
+        session.fakes.hold(adbprogram, {QStringLiteral("mdns"), QStringLiteral("services")},
+                           QStringLiteral("services"));
         session.trigger(QStringLiteral("pairinggui_action"));
         pressbutton(session.button(QStringLiteral("qrcode_button")));
         QTRY_VERIFY(session.fakes.isHeld(QStringLiteral("services")));

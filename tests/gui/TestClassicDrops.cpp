@@ -57,14 +57,15 @@ private slots:
         QTest::newRow("over the IP entry") << QString() << true << QStringLiteral("address_text") << true;
         QTest::newRow("over a power button") << QString() << true << QStringLiteral("reboot_button") << true;
         QTest::newRow("a key operation runs") << QStringLiteral("home_key_button") << true << status << true;
-        QTest::newRow("not connected") << QString() << false << status << false;
+        QTest::newRow("not connected (the drop says so)") << QString() << false << status << true;
         QTest::newRow("not connected, over the IP entry")
-            << QString() << false << QStringLiteral("address_text") << false;
+            << QString() << false << QStringLiteral("address_text") << true;
         QTest::newRow("an install runs") << QStringLiteral("apk_button") << true << status << false;
         QTest::newRow("a transfer runs") << QStringLiteral("pushfile_button") << true << status << false;
     }
 
-    // The copy cursor anywhere over the main window while connected and neither an install nor a transfer runs.
+    // The copy cursor anywhere over the main window while neither an install nor a transfer runs, connected or not
+    // (a drop then says why nothing runs).
     void welcome()
     {
         QFETCH(QString, running);
@@ -171,13 +172,43 @@ private slots:
         }
         session.dialogs.dismiss();
         const auto mime = filesmime(paths);
-        QCOMPARE(dropat(session.window.get(), over(session, QStringLiteral("status_label")), mime.get()).accepted,
-                 connected);
+        QVERIFY(dropat(session.window.get(), over(session, QStringLiteral("status_label")), mime.get()).accepted);
         QTRY_COMPARE(session.dialogs.requests().size(), 1);
         QVERIFY(session.idle());
         QCOMPARE(session.dialogs.log(), said);
         QVERIFY(session.fakes.calls().isEmpty());
         QVERIFY(session.newhistory().isEmpty());
+        QCOMPARE(lookat(session), (Look{QStringLiteral("待機中"), true, true}));
+        VERIFY_DIALOGS_DONE(session.dialogs);
+    }
+
+    // 切断 while the first of three files is being installed: that file ends as it does, the two still waiting are
+    // dropped with one warning, and none of them goes to whatever device adb has left (no command without -s).
+    void disconnectEndsTheWaitingFiles()
+    {
+        Session session;
+        QVERIFY(session.start());
+        QVERIFY(session.connect());
+        const QStringList paths{makefile(session.dir.path(), QStringLiteral("a.apk")),
+                                makefile(session.dir.path(), QStringLiteral("b.apk")),
+                                makefile(session.dir.path(), QStringLiteral("c.txt"))};
+        const QStringList first = session.ondevice(adbcommands::install(paths.at(0)).args);
+        session.fakes.hold(QStringLiteral("adb"), first, QStringLiteral("install"), 0, "Success\n");
+        const auto mime = filesmime(paths);
+        QVERIFY(dropat(session.window.get(), over(session, QStringLiteral("logs_text")), mime.get()).accepted);
+        QTRY_VERIFY(session.fakes.isHeld(QStringLiteral("install")));
+        session.dialogs.dismiss(); // 切断しました
+        session.click(QStringLiteral("disconnect_button"));
+        QTRY_VERIFY(!tarvex::classic::get_androidstatus());
+        session.dialogs.dismiss(); // the install's own box
+        session.dialogs.dismiss(); // the waiting files, said once
+        session.fakes.release(QStringLiteral("install"));
+        QTRY_COMPARE(session.dialogs.requests().size(), 3);
+        QVERIFY(session.idle());
+        QCOMPARE(session.dialogs.log(),
+                 QStringList({QStringLiteral("info:切断しました"), QStringLiteral("info:インストールが完了しました"),
+                              QStringLiteral("warning:接続されていないため実行できません")}));
+        QCOMPARE(session.fakes.calls(), QList<Call>({adb(first), adb({QStringLiteral("disconnect")})}));
         QCOMPARE(lookat(session), (Look{QStringLiteral("待機中"), true, true}));
         VERIFY_DIALOGS_DONE(session.dialogs);
     }

@@ -7,10 +7,10 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 
 using namespace tarvex;
 using namespace newguitest;
@@ -108,8 +108,11 @@ private slots:
         }
         session.dialogs.dismiss();
         QTest::mouseClick(found.at(1), Qt::LeftButton);
-        QCOMPARE(session.dialogs.log(),
-                 QStringList{QStringLiteral("warning:端末でUSBデバッグが許可されていません。端末の画面の確認で「許可」を押してから、更新してください。")});
+        QCOMPARE(
+            session.dialogs.log(),
+            QStringList{QStringLiteral(
+                "warning:"
+                "端末でUSBデバッグが許可されていません。端末の画面の確認で「許可」を押してから、更新してください。")});
         QCOMPARE(toppanel(), list);
         QTest::mouseClick(found.at(0), Qt::LeftButton);
         QTRY_COMPARE(toppanel(), panel(QStringLiteral("connectpanel")));
@@ -126,7 +129,8 @@ private slots:
         QVERIFY(open({QStringLiteral("connectgui"), QStringLiteral("devicelistgui")}));
         QLabel *none = nullptr;
         QTRY_VERIFY((none = toppanel()->findChild<QLabel *>(QStringLiteral("nodevices"))));
-        QCOMPARE(none->text(), QStringLiteral("端末が見つかりません。USBケーブルで接続し、端末でUSBデバッグを許可してください。"));
+        QCOMPARE(none->text(),
+                 QStringLiteral("端末が見つかりません。USBケーブルで接続し、端末でUSBデバッグを許可してください。"));
         QVERIFY(none->isVisible());
     }
 
@@ -164,8 +168,6 @@ private slots:
         QVERIFY(press(toppanel(), QStringLiteral("refreshdevices")));
         QTRY_VERIFY(session.fakes.isHeld(QStringLiteral("list")));
         QVERIFY(press(toppanel(), QStringLiteral("refreshdevices")));
-        QVERIFY(press(toppanel(), QStringLiteral("destroyframe"))); // guarded: the list stays
-        QCOMPARE(toppanel()->objectName(), QStringLiteral("devicelistpanel"));
         session.fakes.release(QStringLiteral("list"));
         QCOMPARE(rows(2).size(), 2);
         QVERIFY(!toppanel()->findChild<QLabel *>(QStringLiteral("nodevices")));
@@ -185,23 +187,88 @@ private slots:
         myvariable::set_state_button(true);
     }
 
-    // The serial in the address entry is the device switched to Wi-Fi.
-    void wifiTakesTheEntry()
+    void backStopsTheHelper_data()
     {
+        QTest::addColumn<QStringList>("opening");
+        QTest::addColumn<QStringList>("held");
+        QTest::addColumn<QString>("under"); // the panel shown once the helper's has closed
+        const QString connectpanel = QStringLiteral("connectpanel");
+        QTest::newRow("device list") << QStringList{QStringLiteral("connectgui"), QStringLiteral("devicelistgui")}
+                                     << listing << connectpanel;
+        QTest::newRow("pairing to an address that does not answer")
+            << QStringList{QStringLiteral("connectgui"), QStringLiteral("pairinggui")}
+            << QStringList{QStringLiteral("pair"), QStringLiteral("192.168.0.99:37123"), QStringLiteral("123456")}
+            << connectpanel;
+        QTest::newRow("QR code, while adb mdns services hangs")
+            << QStringList{QStringLiteral("connectgui"), QStringLiteral("pairinggui"), QStringLiteral("qrpairinggui")}
+            << mdnsservices << QStringLiteral("pairingpanel");
+    }
+
+    // 戻る of a helper's panel while its adb call hangs: the panel closes at once, the call is ended, no box comes
+    // later, and the busy flag is back.
+    void backStopsTheHelper()
+    {
+        QFETCH(QStringList, opening);
+        QFETCH(QStringList, held);
+        QFETCH(QString, under);
         Session session;
-        session.fakes.answer(adb, listing, 0, header + "R58M20ABCDE\tdevice\n\n");
+        session.fakes.answer(adb, mdnscheck, 0, "mdns daemon version [Openscreen discovery 0.0.0]\n");
+        session.fakes.hold(adb, held, QStringLiteral("held"));
+        session.start();
+        QVERIFY(open(opening));
+        if (held.first() == QLatin1String("pair")) {
+            child<QLineEdit>(toppanel(), QStringLiteral("pairingaddress"))->setText(held.at(1));
+            child<QLineEdit>(toppanel(), QStringLiteral("pairingcode"))->setText(held.at(2));
+            QVERIFY(press(toppanel(), QStringLiteral("pairandroid")));
+        }
+        QTRY_VERIFY(session.fakes.isHeld(QStringLiteral("held")));
+        QVERIFY(!myvariable::get_state_button());
+        QVERIFY(press(toppanel(), QStringLiteral("destroyframe")));
+        QCOMPARE(toppanel()->objectName(), under);
+        QTRY_COMPARE(platform::workers().running(), 0); // the held call was ended, not released
+        QVERIFY(myvariable::get_state_button());
+        QCoreApplication::sendPostedEvents();
+        QVERIFY(session.dialogs.log().isEmpty());
+        QCOMPARE(addressentry()->text(), QString());
+    }
+
+    void wifi_data()
+    {
+        QTest::addColumn<QByteArray>("routes"); // the phone's "ip route"
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("entry"); // the address entry afterwards
+        QTest::newRow("not on Wi-Fi") << QByteArray("10.12.0.0/20 dev rmnet_data0 scope link src 10.12.3.4\n")
+                                      << QStringLiteral("error:端末がWi-Fiに接続されていません。端末をWi-Fiに接続してから再度実行してください。")
+                                      << QStringLiteral("R58M20ABCDE");
+        QTest::newRow("Wi-Fi on wlan1: the address connected to")
+            << QByteArray("192.168.0.0/24 dev wlan1 proto kernel scope link src 192.168.0.23\n")
+            << QStringLiteral("info:192.168.0.23:5555に接続しました") << QStringLiteral("192.168.0.23:5555");
+    }
+
+    // The serial in the address entry is the device switched to Wi-Fi; once connected, the entry shows the address
+    // connected to, which 再接続 then takes.
+    void wifi()
+    {
+        QFETCH(QByteArray, routes);
+        QFETCH(QString, box);
+        QFETCH(QString, entry);
+        const QStringList iproute{QStringLiteral("-s"), QStringLiteral("R58M20ABCDE"), QStringLiteral("shell"),
+                                  QStringLiteral("ip"), QStringLiteral("route")};
+        Session session;
+        session.fakes.answer(adb, listing, 0, header + "R58M20ABCDE            device usb:1-1 transport_id:1\n\n");
+        session.fakes.answer(adb, iproute, 0, routes);
+        session.fakes.devicesListed({QStringLiteral("R58M20ABCDE"), QStringLiteral("192.168.0.23:5555")});
         session.start();
         QVERIFY(open({QStringLiteral("connectgui")}));
         addressentry()->setText(QStringLiteral("R58M20ABCDE"));
         session.dialogs.dismiss();
         QVERIFY(press(toppanel(), QStringLiteral("wifiandroid")));
         QTRY_VERIFY(myvariable::get_state_button() && platform::workers().running() == 0);
-        const QList<Call> calls = session.fakes.calls();
-        QVERIFY(calls.size() >= 2);
-        QCOMPARE(calls.at(1), (Call{adb, {QStringLiteral("-s"), QStringLiteral("R58M20ABCDE"), QStringLiteral("shell"),
-                                          QStringLiteral("ip"), QStringLiteral("route")}}));
-        QCOMPARE(session.dialogs.log(),
-                 QStringList{QStringLiteral("error:端末がWi-Fiに接続されていません。端末をWi-Fiに接続してから再度実行してください。")});
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(session.fakes.calls().value(1), (Call{adb, iproute}));
+        QCOMPARE(session.dialogs.log(), QStringList{box});
+        QCOMPARE(addressentry()->text(), entry);
+        VERIFY_DIALOGS_DONE(session.dialogs);
     }
 
     // Pairing by code: the address and the code as typed; the phone's connect address goes into the connect
@@ -209,8 +276,9 @@ private slots:
     void pairingFillsTheConnectEntry()
     {
         Session session;
-        session.fakes.answer(adb, {QStringLiteral("pair"), QStringLiteral("192.168.0.5:37123"), QStringLiteral("654321")},
-                             0, "Successfully paired to 192.168.0.5:37123 [guid=adb-x]\n");
+        session.fakes.answer(adb,
+                             {QStringLiteral("pair"), QStringLiteral("192.168.0.5:37123"), QStringLiteral("654321")}, 0,
+                             "Successfully paired to 192.168.0.5:37123 [guid=adb-x]\n");
         session.fakes.answer(adb, {QStringLiteral("mdns"), QStringLiteral("services")}, 0,
                              "List of discovered mdns services\nadb-x\t_adb-tls-connect._tcp\t192.168.0.5:41235\n");
         session.start();
@@ -256,8 +324,7 @@ private slots:
         QLabel *again = child<QLabel>(panel(QStringLiteral("qrpanel")), QStringLiteral("qrcode"));
         QVERIFY(again);
         QVERIFY(again->accessibleDescription() != first);
-        QVERIFY(invitation.match(again->accessibleDescription()).captured(2) !=
-                invitation.match(first).captured(2));
+        QVERIFY(invitation.match(again->accessibleDescription()).captured(2) != invitation.match(first).captured(2));
 #ifdef Q_OS_WIN
         QSKIP("zbarimg, which reads the code as a camera does, is a Debian program");
 #else
@@ -291,23 +358,8 @@ private slots:
         QCOMPARE(session.dialogs.log(), QStringList{QStringLiteral("info:192.168.0.5:41235に接続しました")});
         QCOMPARE(myvariable::get_connecting_ip(), std::optional<QString>(QStringLiteral("192.168.0.5:41235")));
         QCOMPARE(myvariable::get_connecting_serial(), QStringLiteral("192.168.0.5:41235"));
+        QTRY_COMPARE(addressentry()->text(), QStringLiteral("192.168.0.5:41235")); // under the QR and pairing panels
         VERIFY_DIALOGS_DONE(session.dialogs);
-    }
-
-    // 戻る ends the wait at once, also while an adb call hangs: the call is ended, the busy flag comes back.
-    void qrBackStopsTheWait()
-    {
-        Session session;
-        session.fakes.hold(adb, mdnsservices, QStringLiteral("services"));
-        session.start();
-        QVERIFY(openqr(session));
-        QTRY_VERIFY(session.fakes.isHeld(QStringLiteral("services")));
-        QVERIFY(!myvariable::get_state_button());
-        QVERIFY(press(toppanel(), QStringLiteral("destroyframe")));
-        QCOMPARE(toppanel()->objectName(), QStringLiteral("pairingpanel"));
-        QTRY_COMPARE(platform::workers().running(), 0); // the held call was ended, not released
-        QVERIFY(myvariable::get_state_button());
-        QVERIFY(session.dialogs.log().isEmpty());
     }
 };
 

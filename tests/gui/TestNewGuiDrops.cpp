@@ -86,8 +86,8 @@ private slots:
         QTest::newRow("connected and idle: copy") << true << false << false << all << true << false << true;
         QTest::newRow("over an open panel's entry: copy") << true << false << false << all << true << true << true;
         QTest::newRow("only copying offered") << true << false << false << int(Qt::CopyAction) << true << false << true;
-        QTest::newRow("not connected") << false << false << false << all << true << false << false;
-        QTest::newRow("not connected, over the entry") << false << false << false << all << true << true << false;
+        QTest::newRow("not connected (the drop says so)") << false << false << false << all << true << false << true;
+        QTest::newRow("not connected, over the entry") << false << false << false << all << true << true << true;
         QTest::newRow("an operation runs") << true << true << false << all << true << false << false;
         QTest::newRow("behind the input guard") << true << false << true << all << true << false << false;
         QTest::newRow("copying not offered")
@@ -95,8 +95,9 @@ private slots:
         QTest::newRow("plain text over the buttons") << true << false << false << all << false << false << false;
     }
 
-    // The copy cursor only for files, while connected and idle, over the main window and over any panel, its
-    // entries included; the answer is the same as the pointer moves. Plain text still reaches an entry.
+    // The copy cursor only for files, while idle (connected or not: a drop then says why nothing runs), over the
+    // main window and over any panel, its entries included; the answer is the same as the pointer moves. Plain
+    // text still reaches an entry.
     void welcome()
     {
         QFETCH(bool, connected);
@@ -241,9 +242,9 @@ private slots:
         QTest::addColumn<QString>("warning"); // "notconnected", "refused" (naming the other), or none
         const QString refused = QStringLiteral("refused");
         const QString notconnected = QStringLiteral("notconnected");
-        QTest::newRow("not connected") << false << false << QString() << false << notconnected;
+        QTest::newRow("not connected") << false << false << QString() << true << notconnected;
         QTest::newRow("not connected, a folder too")
-            << false << false << QStringLiteral("folder") << false << notconnected;
+            << false << false << QStringLiteral("folder") << true << notconnected;
         QTest::newRow("busy: silently") << true << true << QString() << false << QString();
         QTest::newRow("a folder") << true << false << QStringLiteral("folder") << true << refused;
         QTest::newRow("a file of another computer")

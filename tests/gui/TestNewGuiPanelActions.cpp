@@ -18,6 +18,13 @@ Call call(const platform::Command &command)
     return {command.program, command.args};
 }
 
+// The device the handlers' rows are connected to: every adb command names it.
+const QString serial = QStringLiteral("192.168.0.5:5555");
+Call ondevice(const platform::Command &command)
+{
+    return call(adbcommands::ondevice(command, serial));
+}
+
 // Lets a closed panel's deferred deletion happen, so a panel still there afterwards really stayed.
 void settle()
 {
@@ -229,47 +236,47 @@ private slots:
         const QString apk = QStringLiteral("/data/my app.apk");
         const QString pkg = QStringLiteral(" com.example app ");
         QTest::newRow("installapp") << feature << QStringLiteral("installapp") << QString()
-                                    << QStringList{QStringLiteral("choose:") + apk, dismiss} << call(install(apk));
+                                    << QStringList{QStringLiteral("choose:") + apk, dismiss} << ondevice(install(apk));
         QTest::newRow("pushfile") << feature << QStringLiteral("pushfile") << QString()
                                   << QStringList{retry, QStringLiteral("choose:/data/f.txt"), dismiss}
-                                  << call(push(QStringLiteral("/data/f.txt")));
+                                  << ondevice(push(QStringLiteral("/data/f.txt")));
         QTest::newRow("nonmarketapp") << feature << QStringLiteral("nonmarketapp") << QString()
-                                      << QStringList{retry, dismiss} << call(nonmarket());
+                                      << QStringList{retry, dismiss} << ondevice(nonmarket());
         QTest::newRow("opensetting") << feature << QStringLiteral("opensetting") << QString() << QStringList()
-                                     << call(opensettings());
+                                     << ondevice(opensettings());
         QTest::newRow("uninstallapp") << uninstall << QStringLiteral("uninstallapp") << pkg << QStringList{dismiss}
-                                      << call(adbcommands::uninstall(pkg));
+                                      << ondevice(adbcommands::uninstall(pkg));
         QTest::newRow("forceuninstallapp") << uninstall << QStringLiteral("forceuninstallapp") << pkg
-                                           << QStringList{retry, dismiss} << call(forceuninstall(pkg));
+                                           << QStringList{retry, dismiss} << ondevice(forceuninstall(pkg));
         QTest::newRow("forcedisableapp") << uninstall << QStringLiteral("forcedisableapp") << pkg
-                                         << QStringList{retry, dismiss} << call(disableuser(pkg));
+                                         << QStringList{retry, dismiss} << ondevice(disableuser(pkg));
         QTest::newRow("shutdown") << power << QStringLiteral("shutdown") << QString() << QStringList{dismiss}
-                                  << call(reboot(Reboot::Shutdown));
+                                  << ondevice(reboot(Reboot::Shutdown));
         QTest::newRow("reboot") << power << QStringLiteral("reboot") << QString() << QStringList{dismiss}
-                                << call(reboot(Reboot::Normal));
+                                << ondevice(reboot(Reboot::Normal));
         QTest::newRow("bootloader") << power << QStringLiteral("bootloader") << QString() << QStringList{retry, dismiss}
-                                    << call(reboot(Reboot::Bootloader));
+                                    << ondevice(reboot(Reboot::Bootloader));
         QTest::newRow("recovery") << power << QStringLiteral("recovery") << QString() << QStringList{retry, dismiss}
-                                  << call(reboot(Reboot::Recovery));
+                                  << ondevice(reboot(Reboot::Recovery));
         QTest::newRow("backkey") << keys << QStringLiteral("backkey") << QString() << QStringList()
-                                 << call(keyevent(Key::Back));
+                                 << ondevice(keyevent(Key::Back));
         QTest::newRow("homekey") << keys << QStringLiteral("homekey") << QString() << QStringList()
-                                 << call(keyevent(Key::Home));
+                                 << ondevice(keyevent(Key::Home));
         QTest::newRow("applistkey") << keys << QStringLiteral("applistkey") << QString() << QStringList()
-                                    << call(keyevent(Key::AppSwitch));
+                                    << ondevice(keyevent(Key::AppSwitch));
         QTest::newRow("powerkey") << keys << QStringLiteral("powerkey") << QString() << QStringList()
-                                  << call(keyevent(Key::Power));
+                                  << ondevice(keyevent(Key::Power));
         QTest::newRow("boot_android") << fastboot << QStringLiteral("boot_android") << QString() << QStringList{dismiss}
-                                      << call(fastboot::reboot());
+                                      << ondevice(fastboot::reboot());
         QTest::newRow("reboot_bootloader") << fastboot << QStringLiteral("reboot_bootloader") << QString()
-                                           << QStringList{dismiss} << call(fastboot::rebootbootloader());
+                                           << QStringList{dismiss} << ondevice(fastboot::rebootbootloader());
         QTest::newRow("bootloader_unlock") << fastboot << QStringLiteral("bootloader_unlock") << QString()
-                                           << QStringList{retry, dismiss} << call(fastboot::flashingunlock());
+                                           << QStringList{retry, dismiss} << ondevice(fastboot::flashingunlock());
         QTest::newRow("bootloader_unlock_oem") << fastboot << QStringLiteral("bootloader_unlock_oem") << QString()
-                                               << QStringList{retry, dismiss} << call(fastboot::flashingunlock());
+                                               << QStringList{retry, dismiss} << ondevice(fastboot::flashingunlock());
         QTest::newRow("writerecovery") << fastboot << QStringLiteral("writerecovery") << QString()
                                        << QStringList{QStringLiteral("choose:/data/r.img"), dismiss}
-                                       << call(fastboot::flashrecovery(QStringLiteral("/data/r.img")));
+                                       << ondevice(fastboot::flashrecovery(QStringLiteral("/data/r.img")));
     }
 
     // Each operation button runs its own handler, with the entry's text taken unchanged where it needs one.
@@ -284,6 +291,7 @@ private slots:
         session.start();
         session.fakes.answer(QStringLiteral("fastboot"), {QStringLiteral("devices")}, 0, "0123456789\tfastboot\n");
         myvariable::set_androidstatus(true);
+        myvariable::set_connecting_serial(serial);
         for (const QString &step : script) {
             if (step == QLatin1String("dismiss"))
                 session.dialogs.dismiss();

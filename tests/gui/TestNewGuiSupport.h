@@ -226,8 +226,9 @@ inline void addpanelrows()
     QTest::newRow("setting") << QStringList{QStringLiteral("settinggui")} << QStringLiteral("settingpanel")
         << false;
     QTest::newRow("about") << QStringList{QStringLiteral("aboutgui")} << QStringLiteral("aboutpanel") << false;
+    // The connection helpers' panels close at once, their wait ended.
     QTest::newRow("device list") << QStringList{QStringLiteral("connectgui"), QStringLiteral("devicelistgui")}
-        << QStringLiteral("devicelistpanel") << true;
+        << QStringLiteral("devicelistpanel") << false;
     QTest::newRow("pairing") << QStringList{QStringLiteral("connectgui"), QStringLiteral("pairinggui")}
-        << QStringLiteral("pairingpanel") << true;
+        << QStringLiteral("pairingpanel") << false;
 }

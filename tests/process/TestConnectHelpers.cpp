@@ -6,6 +6,7 @@
 #include "TestInit.h"
 #include "commands/connect.h"
 #include "myvariable/myvariable.h"
+#include "operations/connection.h"
 
 #include <QTest>
 
@@ -44,8 +45,7 @@ QStringList entries(const QStringList &texts)
 // phone takes some seconds; more where programs start slowly, as under Wine).
 bool finished()
 {
-    if (!QTest::qWaitFor([] { return myvariable::get_state_button() && platform::workers().running() == 0; },
-                         30000))
+    if (!QTest::qWaitFor([] { return myvariable::get_state_button() && platform::workers().running() == 0; }, 30000))
         return false;
     QCoreApplication::sendPostedEvents();
     return true;
@@ -75,13 +75,14 @@ private slots:
         ScriptedDialogs dialogs;
         QList<Device> shown;
         bool shownOnGuiThread = false;
-        connect::listdevices([&](const QList<Device> &devices) {
+        const connect::Stop stop = operations::connection::newstop();
+        connect::listdevices(stop, [&](const QList<Device> &devices) {
             shown = devices;
             shownOnGuiThread = QThread::currentThread() == thread();
         });
         QTRY_VERIFY(fakes.isHeld(QStringLiteral("list")));
         QVERIFY(!myvariable::get_state_button());
-        connect::listdevices([](const QList<Device> &) { QFAIL("a second list while the first runs"); });
+        connect::listdevices(stop, [](const QList<Device> &) { QFAIL("a second list while the first runs"); });
         fakes.release(QStringLiteral("list"));
         QVERIFY(finished());
         QCOMPARE(shown, (QList<Device>{{usb, QStringLiteral("device"), QStringLiteral("SM_A525F")},
@@ -98,14 +99,23 @@ private slots:
         QTest::newRow("ready") << QStringLiteral("device") << QString();
         QTest::newRow("unauthorized")
             << QStringLiteral("unauthorized")
-            << QStringLiteral("warning:端末でUSBデバッグが許可されていません。端末の画面の確認で「許可」を押してから、更新してください。");
-        QTest::newRow("offline") << QStringLiteral("offline")
-                                 << QStringLiteral("warning:端末がオフラインです。ケーブルを挿し直すか、端末のUSBデバッグを入れ直してから、更新してください。");
-        QTest::newRow("no permissions")
-            << QStringLiteral("no permissions")
-            << QStringLiteral("warning:この端末を使う権限がありません。android-sdk-platform-tools-commonを導入し、ユーザーをplugdevグループに入れてログインし直してから、ケーブルを挿し直してください。");
-        QTest::newRow("another state") << QStringLiteral("recovery")
-                                       << QStringLiteral("warning:端末の準備ができていません（recovery）。端末の画面を確認してから、更新してください。");
+            << QStringLiteral(
+                   "warning:"
+                   "端末でUSBデバッグが許可されていません。端末の画面の確認で「許可」を押してから、更新してください。");
+        QTest::newRow("offline")
+            << QStringLiteral("offline")
+            << QStringLiteral(
+                   "warning:"
+                   "端末がオフラインです。ケーブルを挿し直すか、端末のUSBデバッグを入れ直してから、更新してください。");
+        QTest::newRow("no permissions") << QStringLiteral("no permissions")
+                                        << QStringLiteral(
+                                               "warning:この端末を使う権限がありません。android-sdk-platform-tools-"
+                                               "commonを導入し、ユーザーをplugdevグループに入れてログインし直してから、"
+                                               "ケーブルを挿し直してください。");
+        QTest::newRow("another state")
+            << QStringLiteral("recovery")
+            << QStringLiteral(
+                   "warning:端末の準備ができていません（recovery）。端末の画面を確認してから、更新してください。");
     }
 
     void choosedevice()
@@ -115,9 +125,7 @@ private slots:
         ScriptedDialogs dialogs;
         if (!box.isEmpty())
             dialogs.dismiss();
-        QString chosen;
-        connect::choosedevice({usb, state, {}}, [&](const QString &serial) { chosen = serial; });
-        QCOMPARE(chosen, box.isEmpty() ? usb : QString());
+        QCOMPARE(operations::connection::choose({usb, state, {}}), box.isEmpty());
         QCOMPARE(dialogs.log(), box.isEmpty() ? QStringList() : QStringList{box});
         VERIFY_DIALOGS_DONE(dialogs);
     }
@@ -126,7 +134,7 @@ private slots:
     {
         QTest::addColumn<QString>("entry");
         QTest::addColumn<QByteArray>("listed"); // what "adb devices -l" lists
-        QTest::addColumn<QByteArray>("routes");  // the phone's "ip route"
+        QTest::addColumn<QByteArray>("routes"); // the phone's "ip route"
         QTest::addColumn<int>("tcpipExit");
         QTest::addColumn<int>("notListening"); // connection tests before the phone listens; -1: never
         QTest::addColumn<QList<Call>>("calls");
@@ -136,36 +144,47 @@ private slots:
         const QByteArray wlan = "192.168.0.0/24 dev wlan0 proto kernel scope link src 192.168.0.23\n";
         const QString to = QStringLiteral("192.168.0.23:5555");
         const QList<Call> listing{adbCall(words("devices -l"))};
-        const QList<Call> upToTcpip = listing + QList<Call>{adbCall(onusb("shell ip route")), adbCall(onusb("tcpip 5555"))};
+        const QList<Call> upToTcpip =
+            listing + QList<Call>{adbCall(onusb("shell ip route")), adbCall(onusb("tcpip 5555"))};
         const Call connectCall = adbCall({QStringLiteral("connect"), to});
         const Call test = adbCall(words("devices"));
         const QString choose = QStringLiteral("warning:端末一覧で端末を選んでから実行してください");
         QTest::newRow("empty entry") << QString() << ready << wlan << 0 << 0 << QList<Call>() << QStringList{choose}
                                      << QStringList();
-        QTest::newRow("a serial adb does not list") << QStringLiteral("R58M99") << ready << wlan << 0 << 0 << listing
-                                                    << QStringList{choose} << QStringList();
+        QTest::newRow("a serial adb does not list")
+            << QStringLiteral("R58M99") << ready << wlan << 0 << 0 << listing << QStringList{choose} << QStringList();
         QTest::newRow("unauthorized")
-            << usb << header + "R58M20ABCDE            unauthorized usb:1-1 transport_id:1\n\n" << wlan << 0 << 0
-            << listing
-            << QStringList{QStringLiteral("warning:端末でUSBデバッグが許可されていません。端末の画面の確認で「許可」を押してから、更新してください。")}
+            << usb << header + "R58M20ABCDE            unauthorized usb:1-1 transport_id:1\n\n"
+            << wlan << 0 << 0 << listing
+            << QStringList{QStringLiteral(
+                   "warning:"
+                   "端末でUSBデバッグが許可されていません。端末の画面の確認で「許可」を押してから、更新してください。")}
             << QStringList();
-        QTest::newRow("offline") << usb << header + "R58M20ABCDE\toffline\n\n" << wlan << 0 << 0 << listing
-                                 << QStringList{QStringLiteral("warning:端末がオフラインです。ケーブルを挿し直すか、端末のUSBデバッグを入れ直してから、更新してください。")}
-                                 << QStringList();
+        QTest::newRow("offline")
+            << usb << header + "R58M20ABCDE\toffline\n\n"
+            << wlan << 0 << 0 << listing
+            << QStringList{QStringLiteral(
+                   "warning:"
+                   "端末がオフラインです。ケーブルを挿し直すか、端末のUSBデバッグを入れ直してから、更新してください。")}
+            << QStringList();
         QTest::newRow("not on Wi-Fi")
             << usb << ready << QByteArray("10.12.0.0/20 dev rmnet_data0 proto kernel scope link src 10.12.3.4\n") << 0
             << 0 << listing + QList<Call>{adbCall(onusb("shell ip route"))}
-            << QStringList{QStringLiteral("error:端末がWi-Fiに接続されていません。端末をWi-Fiに接続してから再度実行してください。")}
+            << QStringList{QStringLiteral(
+                   "error:端末がWi-Fiに接続されていません。端末をWi-Fiに接続してから再度実行してください。")}
             << QStringList{QStringLiteral("Wi-Fiアドレスの取得失敗")};
-        QTest::newRow("tcpip fails") << usb << ready << wlan << 1 << 0 << upToTcpip
-                                     << QStringList{QStringLiteral("error:端末をWi-Fi接続に切り替えられませんでした。接続が切断されている可能性があります。")}
-                                     << QStringList{QStringLiteral("Wi-Fi接続への切り替え失敗")};
-        QTest::newRow("listening at once") << usb << ready << wlan << 0 << 0
-                                           << upToTcpip + QList<Call>{connectCall, test}
-                                           << QStringList{QStringLiteral("info:192.168.0.23:5555に接続しました")}
-                                           << QStringList{QStringLiteral("192.168.0.23:5555に接続成功")};
+        QTest::newRow("tcpip fails")
+            << usb << ready << wlan << 1 << 0 << upToTcpip
+            << QStringList{QStringLiteral(
+                   "error:端末をWi-Fi接続に切り替えられませんでした。接続が切断されている可能性があります。")}
+            << QStringList{QStringLiteral("Wi-Fi接続への切り替え失敗")};
+        QTest::newRow("listening at once")
+            << usb << ready << wlan << 0 << 0 << upToTcpip + QList<Call>{connectCall, test}
+            << QStringList{QStringLiteral("info:192.168.0.23:5555に接続しました")}
+            << QStringList{QStringLiteral("192.168.0.23:5555に接続成功")};
         QTest::newRow("listening after the phone restarts adb")
-            << usb << ready << wlan << 0 << 2 << upToTcpip + QList<Call>{connectCall, test, connectCall, test, connectCall, test}
+            << usb << ready << wlan << 0 << 2
+            << upToTcpip + QList<Call>{connectCall, test, connectCall, test, connectCall, test}
             << QStringList{QStringLiteral("info:192.168.0.23:5555に接続しました")}
             << QStringList{QStringLiteral("192.168.0.23:5555に接続成功")};
     }
@@ -193,7 +212,8 @@ private slots:
         for (qsizetype i = 0; i < boxes.size(); ++i)
             dialogs.dismiss();
 
-        connect::wifiandroid(entry);
+        QString shown;
+        connect::wifiandroid(entry, [&](const QString &address) { shown = address; });
         QVERIFY(finished());
 
         QCOMPARE(fakes.calls(), calls);
@@ -203,6 +223,7 @@ private slots:
         QCOMPARE(myvariable::get_anbroidstatus(), connected);
         QCOMPARE(myvariable::get_connecting_ip(), connected ? std::optional<QString>(to) : std::nullopt);
         QCOMPARE(myvariable::get_connecting_serial(), connected ? to : QString());
+        QCOMPARE(shown, connected ? to : QString()); // the connect panel's entry: the address connected to
         VERIFY_DIALOGS_DONE(dialogs);
     }
 
@@ -216,7 +237,7 @@ private slots:
         fakes.devicesListed({usb});
         ScriptedDialogs dialogs;
         dialogs.dismiss();
-        connect::wifiandroid(usb);
+        connect::wifiandroid(usb, {});
         QTRY_VERIFY_WITH_TIMEOUT(myvariable::get_state_button(), 30000);
         QCOMPARE(dialogs.log(), QStringList{QStringLiteral("error:192.168.0.23:5555に接続できませんでした")});
         QCOMPARE(myvariable::get_log(), entries({QStringLiteral("192.168.0.23:5555に接続失敗")}));
@@ -238,7 +259,7 @@ private slots:
         myvariable::set_connecting_serial(usb);
         ScriptedDialogs dialogs;
         dialogs.dismiss();
-        connect::wifiandroid(usb);
+        connect::wifiandroid(usb, {});
         QVERIFY(finished());
         QCOMPARE(myvariable::get_connecting_ip(), std::optional<QString>(to));
         QCOMPARE(myvariable::get_connecting_serial(), to);
@@ -262,10 +283,12 @@ private slots:
                                   "adb-R58M20ABCDE-vWgJpq\t_adb-tls-connect._tcp\t192.168.0.5:41235\n"
                                   "adb-9B0X-Qq\t_adb-tls-connect._tcp\t192.168.0.9:40111\n");
         const QString badcode = QStringLiteral("warning:6桁のペアリングコードを入力してください");
-        const QString paired = QStringLiteral("info:ペアリングしました。端末の「ワイヤレスデバッグ」に表示されているIPアドレスとポートで接続してください。");
+        const QString paired = QStringLiteral(
+            "info:"
+            "ペアリングしました。端末の「ワイヤレスデバッグ」に表示されているIPアドレスとポートで接続してください。");
         QTest::newRow("no address") << QString() << code << 0 << QByteArray() << QByteArray()
-                                    << QStringList{QStringLiteral("warning:アドレスを入力してください")} << QStringList()
-                                    << QString();
+                                    << QStringList{QStringLiteral("warning:アドレスを入力してください")}
+                                    << QStringList() << QString();
         QTest::newRow("five digits") << address << QStringLiteral("12345") << 0 << QByteArray() << QByteArray()
                                      << QStringList{badcode} << QStringList() << QString();
         QTest::newRow("a letter") << address << QStringLiteral("12a456") << 0 << QByteArray() << QByteArray()
@@ -273,8 +296,9 @@ private slots:
         QTest::newRow("full-width digits") << address << QStringLiteral("１２３４５６") << 0 << QByteArray()
                                            << QByteArray() << QStringList{badcode} << QStringList() << QString();
         QTest::newRow("paired, connect address found")
-            << address << code << 0 << QByteArray("Successfully paired to 192.168.0.5:37123 [guid=adb-R58M20ABCDE-vWgJpq]\n")
-            << services << QStringList{paired} << QStringList{QStringLiteral("192.168.0.5:37123とペアリング成功")}
+            << address << code << 0
+            << QByteArray("Successfully paired to 192.168.0.5:37123 [guid=adb-R58M20ABCDE-vWgJpq]\n") << services
+            << QStringList{paired} << QStringList{QStringLiteral("192.168.0.5:37123とペアリング成功")}
             << QStringLiteral("192.168.0.5:41235");
         QTest::newRow("paired, no connect service of that host")
             << address << code << 0 << QByteArray("Successfully paired to 192.168.0.5:37123 [guid=adb-x]\n")
@@ -282,7 +306,8 @@ private slots:
             << QStringList{QStringLiteral("192.168.0.5:37123とペアリング成功")} << QString();
         QTest::newRow("wrong code")
             << address << code << 1 << QByteArray("Failed: Wrong password or connection was dropped.\n") << services
-            << QStringList{QStringLiteral("error:ペアリングできませんでした。\nFailed: Wrong password or connection was dropped.")}
+            << QStringList{QStringLiteral(
+                   "error:ペアリングできませんでした。\nFailed: Wrong password or connection was dropped.")}
             << QStringList{QStringLiteral("192.168.0.5:37123とペアリング失敗")} << QString();
         QTest::newRow("adb without pair (29)")
             << address << code << 1 << QByteArray("adb: unknown command pair\n") << services
@@ -308,13 +333,50 @@ private slots:
             if (!box.startsWith(QLatin1String("url:")))
                 dialogs.dismiss();
         QString entry;
-        connect::pairandroid(address, code, [&](const QString &connectaddress) { entry = connectaddress; });
+        connect::pairandroid(address, code, operations::connection::newstop(),
+                             [&](const QString &connectaddress) { entry = connectaddress; });
         QVERIFY(finished());
         QCOMPARE(dialogs.log(), boxes);
         QCOMPARE(myvariable::get_log(), entries(history));
         QCOMPARE(entry, found);
         QVERIFY(fakes.calls().isEmpty() == history.isEmpty()); // refused input runs nothing
         QVERIFY(!myvariable::get_anbroidstatus());
+        VERIFY_DIALOGS_DONE(dialogs);
+    }
+
+    // A helper's stop (its panel's 戻る) ends the adb call it waits for at once: nothing is shown, nothing
+    // recorded, and the busy flag comes back.
+    void stopsEndTheWait_data()
+    {
+        QTest::addColumn<QStringList>("held");
+        QTest::newRow("device list") << words("devices -l");
+        QTest::newRow("pairing") << QStringList{QStringLiteral("pair"), QStringLiteral("192.168.0.5:37123"),
+                                                QStringLiteral("123456")};
+        QTest::newRow("pairing, looking for the connect address") << words("mdns services");
+    }
+
+    void stopsEndTheWait()
+    {
+        QFETCH(QStringList, held);
+        FakeTools fakes;
+        fakes.answer(adb, {QStringLiteral("pair"), QStringLiteral("192.168.0.5:37123"), QStringLiteral("123456")}, 0,
+                     "Successfully paired to 192.168.0.5:37123 [guid=adb-x]\n");
+        fakes.hold(adb, held, QStringLiteral("held"), 0, header + "R58M20ABCDE\tdevice\n\n");
+        ScriptedDialogs dialogs;
+        if (held == words("mdns services"))
+            dialogs.dismiss(); // the pairing's own box comes before the look
+        const connect::Stop stop = operations::connection::newstop();
+        const auto shown = [](const QString &) { QFAIL("shown after the stop"); };
+        if (held == words("devices -l"))
+            connect::listdevices(stop, [](const QList<Device> &) { QFAIL("listed after the stop"); });
+        else
+            connect::pairandroid(QStringLiteral("192.168.0.5:37123"), QStringLiteral("123456"), stop, shown);
+        QTRY_VERIFY(fakes.isHeld(QStringLiteral("held")));
+        const QStringList before = myvariable::get_log();
+        *stop = true;
+        QVERIFY(finished()); // the held command is never released: only the stop ends it
+        QCOMPARE(myvariable::get_log(), before);
+        QCoreApplication::processEvents();
         VERIFY_DIALOGS_DONE(dialogs);
     }
 

@@ -142,6 +142,17 @@ const QList<Case> &cases()
 }
 // clang-format on
 
+// Consents to every question of the case and picks its file.
+void consent(ScriptedDialogs &dialogs, const Case &c)
+{
+    for (const QString &ask : c.asks) {
+        if (ask.startsWith(QLatin1String("file:")))
+            dialogs.choose(c.chosen);
+        else
+            dialogs.answer(true);
+    }
+}
+
 int caseIndex(const char *name)
 {
     for (qsizetype i = 0; i < cases().size(); ++i)
@@ -235,12 +246,7 @@ private slots:
             myvariable::set_connecting_serial(serial);
 
         ScriptedDialogs dialogs;
-        for (const QString &ask : c.asks) {
-            if (ask.startsWith(QLatin1String("file:")))
-                dialogs.choose(c.chosen);
-            else
-                dialogs.answer(true);
-        }
+        consent(dialogs, c);
         const QString box = ok ? c.successBox : reason.isEmpty() ? c.failureBox : c.failureBox + u'\n' + reason;
         const QString entry = ok ? c.successLog : c.failureLog;
         int logAtBox = -1;
@@ -276,6 +282,35 @@ private slots:
                 QCOMPARE(request.file.filterPattern, c.filterPattern);
                 QCOMPARE(request.file.directory, QStringLiteral("./"));
             }
+        VERIFY_DIALOGS_DONE(dialogs);
+    }
+
+    void noSerialNoCommand_data()
+    {
+        QTest::addColumn<int>("index");
+        for (int i = 0; i < cases().size(); ++i)
+            if (cases().at(i).command.program == adb)
+                QTest::newRow(cases().at(i).name) << i;
+    }
+
+    // Connected, but with no serial to name (nothing of the program leaves it so; a stale worker could): every
+    // adb operation is refused after its questions, as when not connected, and adb is never run without "-s",
+    // which would reach whatever single device adb has.
+    void noSerialNoCommand()
+    {
+        QFETCH(int, index);
+        const Case &c = cases().at(index);
+        FakeTools fakes;
+        myvariable::set_androidstatus(true);
+        ScriptedDialogs dialogs;
+        consent(dialogs, c);
+        dialogs.dismiss();
+        c.press();
+        QTRY_COMPARE(platform::workers().running(), 0);
+        QVERIFY(fakes.calls().isEmpty());
+        QCOMPARE(dialogs.log(), c.asks + QStringList{QStringLiteral("warning:接続されていないため実行できません")});
+        QVERIFY(myvariable::get_log().isEmpty());
+        QVERIFY(myvariable::get_state_button());
         VERIFY_DIALOGS_DONE(dialogs);
     }
 

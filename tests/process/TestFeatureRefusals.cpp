@@ -26,6 +26,12 @@ const QString adb = QStringLiteral("adb");
 const QString fb = QStringLiteral("fastboot");
 const QString notConnected = QStringLiteral("warning:接続されていないため実行できません");
 const Call fastbootDevices{fb, {QStringLiteral("devices")}};
+// The device connected in every row that connects: adb commands name it.
+const QString serial = QStringLiteral("192.168.0.5:5555");
+QStringList ondevice(QStringList args)
+{
+    return QStringList{QStringLiteral("-s"), serial} + args;
+}
 
 // Every handler behind the busy flag; the package-name ones take the entry's text.
 const QList<std::pair<const char *, Press>> &adbPresses()
@@ -82,6 +88,7 @@ private slots:
     {
         failOnThreadWarnings();
         myvariable::reset();
+        myvariable::set_connecting_serial(serial); // what a connection leaves; refused below while not connected
         m_workers = std::make_unique<InstalledWorkers>();
     }
 
@@ -268,7 +275,7 @@ private slots:
     {
         const QString path = QStringLiteral("/tmp/a.apk");
         FakeTools fakes;
-        fakes.hold(adb, {QStringLiteral("install"), path}, QStringLiteral("install"));
+        fakes.hold(adb, ondevice({QStringLiteral("install"), path}), QStringLiteral("install"));
         ScriptedDialogs dialogs;
         myvariable::set_androidstatus(true);
         dialogs.choose(path);
@@ -287,7 +294,7 @@ private slots:
         fakes.release(QStringLiteral("install"));
         QTRY_COMPARE(platform::workers().running(), 0);
         QCOMPARE(requestsInBox, 2);
-        QCOMPARE(fakes.calls(), QList<Call>({{adb, {QStringLiteral("install"), path}}}));
+        QCOMPARE(fakes.calls(), QList<Call>({{adb, ondevice({QStringLiteral("install"), path})}}));
         QCOMPARE(dialogs.log(), QStringList({QStringLiteral("file:ファイルを選択"),
                                              QStringLiteral("info:インストールが完了しました")}));
         QCOMPARE(myvariable::get_log(), QStringList{QStringLiteral("インストール成功\n")});
@@ -301,7 +308,7 @@ private slots:
         const QString image = QStringLiteral("/tmp/my images/recovery 1.img");
         FakeTools fakes;
         bootloaderDevice(fakes);
-        fakes.hold(adb, {QStringLiteral("reboot")}, QStringLiteral("reboot"));
+        fakes.hold(adb, ondevice({QStringLiteral("reboot")}), QStringLiteral("reboot"));
         ScriptedDialogs dialogs;
         myvariable::set_androidstatus(true);
         power::reboot();
@@ -323,7 +330,7 @@ private slots:
         dialogs.dismiss();
         fakes.release(QStringLiteral("reboot"));
         QTRY_COMPARE(platform::workers().running(), 0);
-        QCOMPARE(fakes.calls(), QList<Call>({{adb, {QStringLiteral("reboot")}},
+        QCOMPARE(fakes.calls(), QList<Call>({{adb, ondevice({QStringLiteral("reboot")})},
                                              fastbootDevices,
                                              {fb, {QStringLiteral("reboot")}},
                                              fastbootDevices,

@@ -27,16 +27,26 @@ const QByteArray listhead("List of discovered mdns services\n");
 const QByteArray pairingline("tarvex-Ab3dE9Fg2H\t_adb-tls-pairing._tcp\t192.168.0.5:37123\n");
 const QByteArray connectline("adb-R58M20ABCDE-vWgJpq\t_adb-tls-connect._tcp\t192.168.0.5:41235\n");
 
-// What the flow told the front-end.
-class Recorder : public operations::connection::Connection
+// What the flow told the front-end: a connect reports only its success here.
+class Recorder : public operations::connection::Front
 {
 public:
-    void connected(const QString &address, const std::optional<QString> &serial) override
+    bool busy() const override { return false; }
+    void hold() override {}
+    void giveback() override {}
+    const operations::connection::Report &report(bool) const override
     {
-        result = address + QLatin1Char('=') + serial.value_or(QStringLiteral("none"));
+        static const operations::connection::Report steps{{}, {{operations::connection::Step::Kind::Connected}}};
+        return steps;
+    }
+    void connectedas(const QString &address, const QString &serial) override
+    {
+        result = address + QLatin1Char('=') + serial;
     }
     void record(const QString &entry) override { entries << entry; }
+    void showaddress(const QString &address) override { shown = address; }
     QString result;
+    QString shown;
     QStringList entries;
 };
 
@@ -50,8 +60,8 @@ struct Run
     void start(operations::qrpairing::Patience patience = {})
     {
         platform::workers().start(QStringLiteral("qrpairing"), [this, patience] {
-            operations::qrpairing::pair(fixed, stop, connection,
-                                        [this](const QString &text) { statuses << text; }, patience);
+            operations::qrpairing::pair(
+                fixed, stop, connection, [this](const QString &text) { statuses << text; }, patience);
             done = true;
         });
     }
@@ -102,9 +112,11 @@ private slots:
         run.start();
         QTRY_VERIFY_WITH_TIMEOUT(run.done, 15000);
         QCOMPARE(run.connection.result, QStringLiteral("192.168.0.5:41235=192.168.0.5:41235"));
+        QCOMPARE(run.connection.shown, QStringLiteral("192.168.0.5:41235")); // into the address entry
         QCOMPARE(run.connection.entries, QStringList{QStringLiteral("192.168.0.5:37123とペアリング成功")});
-        QCOMPARE(run.statuses, (QStringList{QStringLiteral("端末の読み取りを待っています"), QStringLiteral("ペアリング中"),
-                                            QStringLiteral("接続先を探しています"), QStringLiteral("接続中")}));
+        QCOMPARE(run.statuses,
+                 (QStringList{QStringLiteral("端末の読み取りを待っています"), QStringLiteral("ペアリング中"),
+                              QStringLiteral("接続先を探しています"), QStringLiteral("接続中")}));
         const QList<Call> calls = fakes.calls();
         QCOMPARE(calls.first(), (Call{adb, check}));
         QCOMPARE(calls.count(Call{adb, services}), 4);
@@ -120,16 +132,19 @@ private slots:
         QTest::addColumn<QStringList>("boxes");
         QTest::addColumn<QStringList>("entries");
         QTest::addColumn<int>("pairs");
-        QTest::newRow("Debian's adb 29") << QByteArray("adb: unknown command mdns\n") << 1 << QByteArray()
-                                         << QStringList{QStringLiteral("error:ペアリングにはPlatform-Tools 30以降のadbが必要です。"), downloadpage}
-                                         << QStringList() << 0;
-        QTest::newRow("mDNS unavailable") << QByteArray("ERROR: mdns daemon unavailable\n") << 0 << QByteArray()
-                                          << QStringList{QStringLiteral("error:adbのmDNSが使えないため、QRコードでペアリングできません。")}
-                                          << QStringList() << 0;
+        QTest::newRow("Debian's adb 29")
+            << QByteArray("adb: unknown command mdns\n") << 1 << QByteArray()
+            << QStringList{QStringLiteral("error:ペアリングにはPlatform-Tools 30以降のadbが必要です。"), downloadpage}
+            << QStringList() << 0;
+        QTest::newRow("mDNS unavailable")
+            << QByteArray("ERROR: mdns daemon unavailable\n") << 0 << QByteArray()
+            << QStringList{QStringLiteral("error:adbのmDNSが使えないため、QRコードでペアリングできません。")}
+            << QStringList() << 0;
         QTest::newRow("pairing refused")
             << QByteArray("mdns daemon version [Openscreen discovery 0.0.0]\n") << 0
             << QByteArray("Failed: Wrong password or connection was dropped.\n")
-            << QStringList{QStringLiteral("error:ペアリングできませんでした。\nFailed: Wrong password or connection was dropped.")}
+            << QStringList{QStringLiteral(
+                   "error:ペアリングできませんでした。\nFailed: Wrong password or connection was dropped.")}
             << QStringList{QStringLiteral("192.168.0.5:37123とペアリング失敗")} << 1;
     }
 
@@ -145,8 +160,7 @@ private slots:
         FakeTools fakes;
         fakes.answer(adb, check, checkExit, checkOutput);
         fakes.answer(adb, services, 0, listhead + pairingline);
-        fakes.answer(adb, {QStringLiteral("pair"), QStringLiteral("192.168.0.5:37123"), fixed.password}, 1,
-                     pairOutput);
+        fakes.answer(adb, {QStringLiteral("pair"), QStringLiteral("192.168.0.5:37123"), fixed.password}, 1, pairOutput);
         ScriptedDialogs dialogs;
         for (const QString &box : boxes)
             if (!box.startsWith(QLatin1String("url:")))
@@ -177,32 +191,43 @@ private slots:
         run.start({std::chrono::milliseconds(2500), std::chrono::seconds(30)});
         QTRY_VERIFY_WITH_TIMEOUT(run.done, 15000);
         QCOMPARE(dialogs.log(),
-                 QStringList{QStringLiteral("error:時間内にペアリングできませんでした。もう一度QRコードを表示してやり直してください。")});
+                 QStringList{QStringLiteral(
+                     "error:時間内にペアリングできませんでした。もう一度QRコードを表示してやり直してください。")});
         QVERIFY(fakes.calls().count(Call{adb, services}) >= 2);
         VERIFY_DIALOGS_DONE(dialogs);
     }
 
     void stop_data()
     {
-        QTest::addColumn<bool>("inCommand"); // stopped while an adb call hangs, or between two looks
-        QTest::newRow("while adb mdns services hangs") << true;
-        QTest::newRow("between two looks") << false;
+        QTest::addColumn<QString>("stage"); // where the stop comes
+        QTest::newRow("while adb mdns services hangs") << QStringLiteral("services");
+        QTest::newRow("between two looks") << QStringLiteral("between");
+        QTest::newRow("while the final adb connect hangs") << QStringLiteral("connect");
     }
 
-    // Leaving the panel ends the wait at once: the adb call that runs is ended, no later one starts, no box.
+    // Leaving the panel ends the wait at once: the adb call that runs is ended, no later one starts, no box, and
+    // nothing is connected.
     void stop()
     {
-        QFETCH(bool, inCommand);
+        QFETCH(QString, stage);
+        const QStringList connect{QStringLiteral("connect"), QStringLiteral("192.168.0.5:41235")};
         FakeTools fakes;
         fakes.answer(adb, check, 0, "mdns daemon version [Openscreen discovery 0.0.0]\n");
-        if (inCommand)
-            fakes.hold(adb, services, QStringLiteral("services"));
-        else
+        if (stage == QLatin1String("services"))
+            fakes.hold(adb, services, stage);
+        else if (stage == QLatin1String("between"))
             fakes.answer(adb, services, 0, listhead);
+        else
+            fakes.answer(adb, services, 0, listhead + pairingline + connectline);
+        fakes.answer(adb, {QStringLiteral("pair"), QStringLiteral("192.168.0.5:37123"), fixed.password}, 0,
+                     "Successfully paired to 192.168.0.5:37123 [guid=adb-R58M20ABCDE-vWgJpq]\n");
+        fakes.hold(adb, connect, QStringLiteral("connect"));
+        fakes.devicesListed({QStringLiteral("192.168.0.5:41235")});
         ScriptedDialogs dialogs;
         Run run;
         run.start();
-        QTRY_VERIFY(inCommand ? fakes.isHeld(QStringLiteral("services")) : fakes.calls().count(Call{adb, services}) > 0);
+        QTRY_VERIFY(stage == QLatin1String("between") ? fakes.calls().count(Call{adb, services}) > 0
+                                                      : fakes.isHeld(stage));
         const qsizetype before = fakes.calls().size();
         QElapsedTimer stopping;
         stopping.start();
@@ -211,6 +236,8 @@ private slots:
         QVERIFY2(stopping.elapsed() < 5000, "the wait went on after the stop"); // generous: one look is 1 s
         QCOMPARE(fakes.calls().size(), before);
         QVERIFY(dialogs.log().isEmpty());
+        QVERIFY(run.connection.result.isEmpty());
+        QVERIFY(run.connection.shown.isEmpty());
     }
 
 private:

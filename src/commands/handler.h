@@ -10,7 +10,7 @@
 // busy flag and the connection, asks, then clears the busy flag and starts its worker; the worker is the
 // runner's (command, verdict, box, history) and releases the flag as its last step. The fastboot operations
 // look at neither flag: their handler raises the window's input guard and the worker lowers it.
-namespace tarvex::operation {
+namespace tarvex::handler {
 
 // What the new front-end does at the runner's steps: history entries in the shared list, and the release of
 // the busy flag (of the input guard, for the fastboot operations).
@@ -33,4 +33,4 @@ void work(operations::Op op, const QString &value = {});
 // The handler of a fastboot operation: raises the input guard and hands every later step to a worker.
 void pressfastboot(operations::Op op);
 
-} // namespace tarvex::operation
+} // namespace tarvex::handler

@@ -1,4 +1,4 @@
-#include "commands/operation.h"
+#include "commands/handler.h"
 
 #include "myfunction/msgbox.h"
 #include "myvariable/myvariable.h"
@@ -6,7 +6,7 @@
 #include "platform/InputGuard.h"
 #include "platform/Workers.h"
 
-namespace tarvex::operation {
+namespace tarvex::handler {
 
 namespace {
 
@@ -81,4 +81,4 @@ void pressfastboot(operations::Op op)
     operations::start(operation, [&operation] { operations::fastboot(operation, reporter()); });
 }
 
-} // namespace tarvex::operation
+} // namespace tarvex::handler
