@@ -236,15 +236,12 @@ private slots:
         session.workers.drain(); // nothing releases the held commands
 
         QCOMPARE(session.workers.running(), 0);
-#ifdef Q_OS_WIN
-        // Past the grace the next command is ended at its first end check (100 ms): under Wine that can come
-        // before the fake has even recorded its call.
+        // Past the grace the next command is ended at its first end check (100 ms): where programs start slowly
+        // (under Wine, in the sanitizer build on a loaded machine) that can come before the fake has even
+        // recorded its call.
         const QList<Call> calls = session.fakes.calls();
         QVERIFY2(calls.size() > FakeTools::firstHeld(runs).toInt() && calls == expected.mid(0, calls.size()),
                  qPrintable(QStringLiteral("%1 calls").arg(calls.size())));
-#else
-        QCOMPARE(session.fakes.calls(), expected);
-#endif
         QVERIFY(session.dialogs.requests().isEmpty());
         QVERIFY(!myvariable::get_anbroidstatus());
         QVERIFY(myvariable::get_state_button());
