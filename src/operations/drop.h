@@ -8,7 +8,7 @@
 #include <QUrl>
 
 // Files dropped on a front-end's window run the operations of their file dialogs with the dropped path: an APK
-// (".apk" in any case) the install, any other file the send-a-file operation, its question first. Several files
+// (".apk" in any case) or an app bundle (".apks", ".xapk", ".apkm" in any case) the install, any other file the send-a-file operation, its question first. Several files
 // run one after another, in the order dropped, each with its own box and history entry; the front-end's guard is
 // held from the drop to the last file's end. Folders and what is not a file on this computer are refused with a
 // warning, and so is the drop as a whole: nothing runs.
