@@ -59,13 +59,31 @@ int fileerror(voidpf, voidpf stream)
     return static_cast<QFile *>(stream)->error() == QFileDevice::NoError ? 0 : 1;
 }
 
-ZipArchive::Entry describe(const unz_file_info64 &info, const QByteArray &rawname)
+// The unpacked size. Past 4 GiB the directory holds 0xFFFFFFFF and the true size in its zip64 field, which some
+// builds of the library (Debian's 1.1 on 64-bit Linux) leave unread: it is read here then.
+qint64 unpackedsize(const unz_file_info64 &info, const QByteArray &extra)
+{
+    ZPOS64_T size = info.uncompressed_size;
+    for (qsizetype at = 0; size == 0xFFFFFFFFu && at + 4 <= extra.size();) {
+        const auto field = [&](qsizetype offset, int bytes) {
+            quint64 value = 0;
+            for (int i = bytes - 1; i >= 0; --i)
+                value = (value << 8) | quint8(extra[offset + i]);
+            return value;
+        };
+        const quint64 id = field(at, 2), length = field(at + 2, 2);
+        if (id == 0x0001 && length >= 8 && at + 12 <= extra.size())
+            size = field(at + 4, 8);
+        at += 4 + qsizetype(length);
+    }
+    return size > ZPOS64_T(std::numeric_limits<qint64>::max()) ? std::numeric_limits<qint64>::max() : qint64(size);
+}
+
+ZipArchive::Entry describe(const unz_file_info64 &info, const QByteArray &rawname, const QByteArray &extra)
 {
     ZipArchive::Entry entry;
     entry.name = (info.flag & utf8names) ? QString::fromUtf8(rawname) : QString::fromLatin1(rawname);
-    entry.size = info.uncompressed_size > ZPOS64_T(std::numeric_limits<qint64>::max())
-                     ? std::numeric_limits<qint64>::max()
-                     : qint64(info.uncompressed_size);
+    entry.size = unpackedsize(info, extra);
     entry.encrypted = info.flag & encryptedflag;
     entry.link = (info.version >> 8) == unixhost && ((info.external_fa >> 16) & filetype) == linktype;
     entry.directory = entry.name.endsWith(QLatin1Char('/')) || entry.name.endsWith(QLatin1Char('\\'));
@@ -91,17 +109,19 @@ ZipArchive::ZipArchive(const QString &path) : m_handle(std::make_unique<Handle>(
     if (!m_handle->file)
         return;
     QByteArray name(65536, Qt::Uninitialized);
+    QByteArray extra(65536, Qt::Uninitialized);
     for (int at = unzGoToFirstFile(m_handle->file); at == UNZ_OK; at = unzGoToNextFile(m_handle->file)) {
         unz_file_info64 info{};
         unz64_file_pos position{};
-        if (unzGetCurrentFileInfo64(m_handle->file, &info, name.data(), uLong(name.size()), nullptr, 0, nullptr, 0) !=
-                UNZ_OK ||
+        if (unzGetCurrentFileInfo64(m_handle->file, &info, name.data(), uLong(name.size()), extra.data(),
+                                    uLong(extra.size()), nullptr, 0) != UNZ_OK ||
             unzGetFilePos64(m_handle->file, &position) != UNZ_OK) {
             unzClose(std::exchange(m_handle->file, nullptr)); // a damaged directory: no zip archive to read
             m_entries.clear();
             return;
         }
-        m_entries.append(describe(info, QByteArray(name.constData())));
+        m_entries.append(describe(info, QByteArray(name.constData()),
+                                  extra.left(qsizetype(std::min<uLong>(info.size_file_extra, uLong(extra.size()))))));
         m_handle->positions.append(position);
     }
 }
