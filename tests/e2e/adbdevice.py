@@ -128,11 +128,17 @@ class Stream:
         self._cond = threading.Condition()
         self._acked = threading.Event()
         self.closed = False
+        self.paced = False  # a paced push: the host's next write waits until this one has been read
+        self._owed = 0
 
     def feed(self, data):
+        """Takes the host's write; true when it is to be answered OKAY now (else once it has been read)."""
         with self._cond:
             self._inbox += data
             self._cond.notify_all()
+            if self.paced:
+                self._owed += 1
+            return not self.paced
 
     def acknowledge(self):
         self._acked.set()
@@ -147,12 +153,20 @@ class Stream:
         """Exactly `count` bytes, or None when the host closes the stream first."""
         with self._cond:
             while len(self._inbox) < count and not self.closed:
+                self._release_owed()  # all the host has written is taken in: it may write more
                 self._cond.wait()
             if len(self._inbox) < count:
                 return None
             data = bytes(self._inbox[:count])
             del self._inbox[:count]
+            if not self._inbox:
+                self._release_owed()
             return data
+
+    def _release_owed(self):
+        while self._owed and not self.closed:
+            self._owed -= 1
+            self.connection.send(b"OKAY", self.local_id, self.remote_id)
 
     def write(self, data):
         for start in range(0, len(data), self.connection.max_payload):
@@ -247,8 +261,8 @@ class Connection:
             if command == b"OKAY":
                 stream.acknowledge()
             elif command == b"WRTE":
-                stream.feed(data)
-                self.send(b"OKAY", stream.local_id, stream.remote_id)
+                if stream.feed(data):
+                    self.send(b"OKAY", stream.local_id, stream.remote_id)
             else:
                 stream.peer_closed()
                 self.forget(arg1)
@@ -377,6 +391,7 @@ class Device:
     def _receive_file(self, stream, target):
         path, _, mode = (target or b"").decode("utf-8", "replace").rpartition(",")
         data, mtime = bytearray(), None
+        stream.paced = bool(self.transfers.rate)
         pace = self.transfers.pace()
         while (header := stream.read_exact(8)) is not None:
             request, length = struct.unpack("<4sI", header)

@@ -18,13 +18,14 @@ import io
 import json
 import os
 import sys
+import time
 import zipfile
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 import xdriver  # noqa: E402
 from e2esupport import AdbServerCase, StandIn, run_checks  # noqa: E402
-from tarvexapp import FrontEnd, Step, TarvexApp, adb_children, environment  # noqa: E402
+from tarvexapp import SETTLE, FrontEnd, Step, TarvexApp, adb_children, environment  # noqa: E402
 
 TARVEX = None
 RATE = 1024 * 1024  # bytes a second the stand-in takes a push's data at
@@ -141,6 +142,7 @@ class TransferCheck(AdbServerCase):
         app.answer("ask", "stop")
         app.answer(("file", str(path)), "stop")
         xdriver.wait_for(lambda: self.drawn(app), 10, "the display of the push to stop")
+        time.sleep(SETTLE)  # the display has just been shown: its button takes a click once it has settled
         xdriver.click(app.main, *STOP)
         question = xdriver.wait_for(app.boxes, 10, "the stop's question")[0]
         app.dismiss(question)  # Return: Yes
@@ -150,7 +152,10 @@ class TransferCheck(AdbServerCase):
         removal = [e for e in device.records("shell") if e["argv"] == ["rm", "-f", "/sdcard/it's big.bin"]]
         self.assertEqual(len(removal), 1)
         self.assertEqual(removal[0]["command"], "rm -f '/sdcard/it'\\''s big.bin'")
-        self.assertFalse(device.records("push")[-1]["complete"])
+        # The device ends the push once the host has closed its stream, after the piece it is taking.
+        pushes = xdriver.wait_for(lambda: len(device.records("push")) == 2 and device.records("push"), 10,
+                                  "the stopped push's end on the device")
+        self.assertFalse(pushes[-1]["complete"])
 
     def install(self, app, device, name, data, apks, obb):
         path = self.workdir / name
