@@ -34,9 +34,9 @@ ProgressLine::~ProgressLine()
 
 void ProgressLine::place()
 {
-    // From after the status text to before the version label, as high as the status line.
+    // After the status text, as high as the status line, as wide as its rows up to the history group.
     const int x = m_status->geometry().right() + 1 + gap;
-    setGeometry(x, m_status->y(), std::max(0, right - x), m_status->height());
+    setGeometry(x, m_status->y(), std::clamp(sizeHint().width(), 0, std::max(0, right - x)), m_status->height());
     raise();
 }
 
@@ -44,6 +44,8 @@ void ProgressLine::showprogress(const operations::Progress &progress)
 {
     m_rows->setrow(progress.transfer.get(), progress.text, progress.percent,
                    [transfer = progress.transfer] { operations::askstop(transfer); });
+    // Its text may have grown: placed again once the rows' layouts have taken the new text.
+    QMetaObject::invokeMethod(this, [this] { place(); }, Qt::QueuedConnection);
 }
 
 void ProgressLine::endprogress(const operations::Transfer *transfer)

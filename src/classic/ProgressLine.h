@@ -12,13 +12,13 @@ class ProgressRows;
 
 namespace tarvex::classic {
 
-// The progress of the long commands and their stops, in the status line: beside its text, which stays as it is, and
-// before the version label. Install and send-a-file may run at once: one row each. Shown while a transfer has a row.
+// The progress of the long commands and their stops, in the status line: beside its text, which stays as it is, as
+// wide as its rows and never over the history group (which reaches down beside the status line). Install and send-a-file may run at once: one row each. Shown while a transfer has a row.
 class ProgressLine : public QWidget, public operations::ProgressView
 {
 public:
-    static constexpr int gap = 10;  // after the status text
-    static constexpr int right = 684; // the version label starts at 690
+    static constexpr int gap = 10;   // after the status text
+    static constexpr int right = 430; // the history group starts at 435 and reaches below the status line
 
     // Made on the window's area beside its status line; it becomes the operations' display until it goes.
     explicit ProgressLine(QLabel *status);

@@ -15,6 +15,7 @@ ProgressRows::ProgressRows(QWidget *parent, Shape shape, QString stoptext, std::
     auto *layout = new QBoxLayout(shape == Shape::OneLine ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom, this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(shape == Shape::OneLine ? 12 : 4);
+    layout->addStretch(); // one line: the rows keep to the left, each as wide as it needs
 }
 
 ProgressRows::Row ProgressRows::addrow(std::function<void()> stop)
@@ -38,16 +39,18 @@ ProgressRows::Row ProgressRows::addrow(std::function<void()> stop)
     grid->setVerticalSpacing(2);
     grid->addWidget(row.text, 0, 0);
     if (m_shape == Shape::OneLine) {
-        row.bar->setFixedSize(80, 12);
-        grid->addWidget(row.bar, 0, 1);
-        grid->addWidget(button, 0, 2);
+        // Short: the text tells how far it is; the button as wide as its word.
+        row.bar->setFixedSize(0, 0);
+        button->setFixedWidth(button->fontMetrics().horizontalAdvance(m_stoptext) + 16);
+        grid->addWidget(button, 0, 1);
     } else {
         row.bar->setFixedHeight(8);
         grid->addWidget(button, 0, 1);
         grid->addWidget(row.bar, 1, 0, 1, 2);
     }
-    grid->setColumnStretch(0, 1);
-    layout()->addWidget(row.widget);
+    if (m_shape == Shape::TwoLines)
+        grid->setColumnStretch(0, 1);
+    static_cast<QBoxLayout *>(layout())->insertWidget(int(m_rows.size()), row.widget);
     return row;
 }
 
@@ -57,7 +60,7 @@ void ProgressRows::setrow(const void *key, const QString &text, int percent, std
     const bool added = found == m_rows.end();
     const Row &row = added ? m_rows.emplace(key, addrow(std::move(stop))).first->second : found->second;
     row.text->setText(text);
-    row.bar->setVisible(percent >= 0);
+    row.bar->setVisible(percent >= 0 && m_shape == Shape::TwoLines);
     row.bar->setValue(std::max(percent, 0));
     if (added && m_changed)
         m_changed();

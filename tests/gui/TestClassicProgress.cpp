@@ -1,5 +1,5 @@
-// The classic window's display of its long commands: in the status line beside its text, which stays, before the
-// version label; one row for an install and one for a transfer running at once; a row's stop ends its own command.
+// The classic window's display of its long commands: in the status line beside its text, which stays, clear of the
+// history group that reaches down beside it; one row for an install and one for a transfer running at once; a row's stop ends its own command.
 #include "TestClassicSupport.h"
 #include "classic/features.h"
 #include "operations/texts.h"
@@ -39,7 +39,7 @@ private slots:
         QVERIFY(writefile(data, QByteArray(1024 * 1024, 'd')));
         auto *line = session.find<QWidget>(QStringLiteral("progressline"));
         auto *status = session.find<QLabel>(QStringLiteral("status_label"));
-        auto *version = session.find<QLabel>(QStringLiteral("version_label"));
+        QWidget *history = session.find(QStringLiteral("logs_text"))->parentWidget();
         QVERIFY(line && !line->isVisible());
         QStringList atinstallbox;
         bool installboxshown = false;
@@ -55,11 +55,12 @@ private slots:
         session.click(QStringLiteral("apk_button"));
         session.click(QStringLiteral("pushfile_button"));
 
-        // Both rows, beside the status text that stays, clear of the version label.
+        // Both rows, whole, beside the status text that stays, clear of the history group.
         QTRY_COMPARE_WITH_TIMEOUT(rowtexts(line).size(), 2, 10000);
         QCOMPARE(session.status(), QStringLiteral("転送中"));
         QVERIFY(line->geometry().left() > status->geometry().right());
-        QVERIFY(line->geometry().right() < version->geometry().left());
+        QVERIFY(line->geometry().right() < history->mapTo(line->parentWidget(), QPoint(0, 0)).x());
+        QTRY_VERIFY(line->sizeHint().width() <= line->width());
         QCOMPARE(line->geometry().top(), status->geometry().top());
 
         // The install ends by itself: its row goes before its box, the transfer's stays.
