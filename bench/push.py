@@ -35,6 +35,7 @@ def timed(command, env):
 
 def main():
     pushbench, runs, results = sys.argv[1], int(sys.argv[2]), Path(sys.argv[3])
+    load = [os.getloadavg()[0]]
     with tempfile.TemporaryDirectory(prefix="tarvex-push-") as root:
         server = AdbServer(root).start()
         device = StandIn(root).start()
@@ -55,6 +56,7 @@ def main():
                     raise RuntimeError("the program's push failed")
                 program.append(seconds)
                 updates.append(answer["updates"])
+            load.append(os.getloadavg()[0])
             complete = [p["complete"] and p["size"] == SIZE for p in device.records("push")]
             if not all(complete):
                 raise RuntimeError("a push did not arrive whole")
@@ -78,7 +80,9 @@ def main():
         f"| progress updates a push (median) | — | {statistics.median(updates):.0f} | | |",
         "",
         "Runs (s): plain " + ", ".join(f"{s:.2f}" for s in plain) + "; program " +
-        ", ".join(f"{s:.2f}" for s in program) + ".",
+        ", ".join(f"{s:.2f}" for s in program) + f". Load average at the start and the end: {load[0]:.1f}, "
+        f"{load[1]:.1f} on {os.cpu_count()} cores (other work shares them: single runs vary far more than the "
+        "medians).",
         END,
     ])
     print(table)

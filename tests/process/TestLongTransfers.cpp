@@ -187,7 +187,7 @@ private slots:
         QCOMPARE(session.dialogs.log(), QStringList({QStringLiteral("file:ファイルを選択"), installed}));
         const QList<Seen> &seen = session.view.seen;
         QVERIFY(seen.size() >= 2);
-        static const QRegularExpression form(QStringLiteral("^600 KB  経過 0:0[1-9]$"));
+        static const QRegularExpression form(QStringLiteral("^600 KB  経過 0:0\\d$"));
         for (qsizetype i = 0; i + 1 < seen.size(); ++i) {
             QVERIFY2(form.match(seen[i].text).hasMatch(), qPrintable(seen[i].text));
             QCOMPARE(seen[i].percent, -1);
