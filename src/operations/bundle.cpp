@@ -8,9 +8,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QRegularExpression>
 #include <QStorageInfo>
 #include <QTemporaryDir>
+
+#include <algorithm>
 
 namespace tarvex::operations::bundle {
 
@@ -47,10 +48,18 @@ QString basename(QString path)
     return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
 }
 
+// A package name: words of ASCII letters, digits and '_', each starting with a letter, joined by single dots (two
+// words at least). Plain string work: see platform/ZipArchive.cpp.
 bool packagename(const QString &name)
 {
-    static const QRegularExpression java(QStringLiteral("^[A-Za-z][A-Za-z0-9_]*(\\.[A-Za-z][A-Za-z0-9_]*)+$"));
-    return java.match(name).hasMatch();
+    const QStringList words = name.split(QLatin1Char('.'));
+    const auto word = [](const QString &w) {
+        const auto letter = [](QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); };
+        return !w.isEmpty() && letter(w[0]) && std::all_of(w.begin(), w.end(), [&](QChar c) {
+            return letter(c) || (c >= u'0' && c <= u'9') || c == u'_';
+        });
+    };
+    return words.size() >= 2 && std::all_of(words.begin(), words.end(), word);
 }
 
 qsizetype fileentry(const Entries &entries, const QString &name)
@@ -108,8 +117,9 @@ std::optional<Refusal> sizes(const Entries &entries, Plan &plan, qint64 freespac
 QString plainname(int number, const QString &entryname, const QString &suffix)
 {
     QString name = QFileInfo(basename(entryname)).completeBaseName().left(60);
-    static const QRegularExpression other(QStringLiteral("[^A-Za-z0-9._-]"));
-    name.replace(other, QStringLiteral("_"));
+    for (QChar &c : name)
+        if (!ZipArchive::plainname(QString(c)) && c != u'.')
+            c = u'_';
     return QStringLiteral("%1-").arg(number, 2, 10, QLatin1Char('0')) + name + suffix;
 }
 

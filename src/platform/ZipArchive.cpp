@@ -1,8 +1,9 @@
 #include "platform/ZipArchive.h"
 
 #include <QFile>
-#include <QRegularExpression>
 #include <QStorageInfo>
+
+#include <algorithm>
 
 #include <minizip/unzip.h>
 
@@ -92,7 +93,16 @@ ZipArchive::Entry describe(const unz_file_info64 &info, const QByteArray &rawnam
     return entry;
 }
 
+bool asciiletter(QChar c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+
 } // namespace
+
+// Plain string work, no QRegularExpression, here and in the bundle's checks: this runs on workers, and Qt keeps a
+// regular expression's JIT stack in a thread_local, whose destructor MinGW runs after the ending thread's TLS block
+// has been freed.
 
 struct ZipArchive::Handle
 {
@@ -141,16 +151,19 @@ bool ZipArchive::staysinside(const QString &name)
 {
     QString path = name;
     path.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    static const QRegularExpression drive(QStringLiteral("^[A-Za-z]:"));
-    if (path.isEmpty() || path.startsWith(QLatin1Char('/')) || drive.match(path).hasMatch())
+    const bool drive = path.size() >= 2 && asciiletter(path[0]) && path[1] == u':';
+    if (path.isEmpty() || path.startsWith(QLatin1Char('/')) || drive)
         return false;
     return !path.split(QLatin1Char('/')).contains(QStringLiteral(".."));
 }
 
 bool ZipArchive::plainname(const QString &name)
 {
-    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_-][A-Za-z0-9._-]{0,99}$"));
-    return plain.match(name).hasMatch();
+    const auto plainchar = [](QChar c) {
+        return asciiletter(c) || (c >= u'0' && c <= u'9') || c == u'.' || c == u'-' || c == u'_';
+    };
+    return !name.isEmpty() && name.size() <= 100 && name[0] != u'.' &&
+           std::all_of(name.begin(), name.end(), plainchar);
 }
 
 bool ZipArchive::openentry(qsizetype index)
