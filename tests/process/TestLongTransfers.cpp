@@ -372,7 +372,11 @@ private slots:
         QVERIFY(!QFile::exists(absolute));
         QVERIFY(!QFile::exists(QDir(session.temp.path()).filePath(QStringLiteral("../evil.apk"))));
         QVERIFY(!QFile::exists(session.dir.filePath(QStringLiteral("evil.apk"))));
-        const QList<Call> calls = session.fakes.calls();
+        QList<Call> calls = session.fakes.calls();
+        // An OBB push that outlasts its first second (Wine starts programs slowly) is looked at on the phone.
+        calls.removeIf([](const Call &call) {
+            return call.args.size() > 3 && call.args[2] == QLatin1String("shell") && call.args[3] == QLatin1String("stat");
+        });
         if (!refusal.isEmpty()) {
             QCOMPARE(session.dialogs.log().last(), QStringLiteral("error:") + refusal);
             QVERIFY(calls.isEmpty());
