@@ -168,6 +168,59 @@ build_qrcodegen() {
     rm -rf "$work"
 }
 
+# zlib and minizip (Debian's source packages zlib and minizip), which read app bundles, cross-built once into the
+# build folder as static libraries, as qrcodegen is: the zip needs no DLL for them.
+ziplibs="$out/ziplibs"
+
+# Prints the upstream tarball of Debian's source package $2 fetched into the folder $1, or nothing; as for
+# qrcodegen, only that file is needed.
+fetch_upstream_source() {
+    (cd "$1" && apt-get source --download-only "$2" >&2) || true
+    ls "$1"/"$2"_*.orig.tar.* 2>/dev/null | head -n 1
+}
+
+# Compiles the C files named in $3... of the folder $2 into the static library $1, with the include folders of
+# CFLAGS.
+cross_archive() {
+    local library="$1" folder="$2" objects=() file
+    shift 2
+    for file in "$@"; do
+        "$triplet-gcc-posix" -O2 $CFLAGS -c "$folder/$file" -o "$folder/${file%.c}.o"
+        objects+=("$folder/${file%.c}.o")
+    done
+    "$triplet-ar" rcs "$library" "${objects[@]}"
+}
+
+build_ziplibs() {
+    [ -f "$ziplibs/lib/libz.a" ] && [ -f "$ziplibs/lib/libminizip.a" ] && [ -f "$ziplibs/include/minizip/unzip.h" ] &&
+        return 0
+    local work="$out/ziplibs-src" package tarball zlib minizip
+    rm -rf "$work"
+    mkdir -p "$work"
+    ensure_deb_src
+    for package in zlib minizip; do
+        tarball="$(fetch_upstream_source "$work" "$package")"
+        if [ -z "$tarball" ]; then
+            as_root apt-get update
+            tarball="$(fetch_upstream_source "$work" "$package")"
+        fi
+        [ -n "$tarball" ] || die "could not fetch Debian's $package source"
+        mkdir -p "$work/$package"
+        tar -C "$work/$package" -xf "$tarball"
+    done
+    zlib="$(dirname "$(find "$work/zlib" -name zlib.h -not -path '*/contrib/*' | head -n 1)")"
+    minizip="$(dirname "$(find "$work/minizip" -name unzip.c | head -n 1)")"
+    [ -f "$zlib/inflate.c" ] && [ -f "$minizip/ioapi.c" ] || die "no zlib or minizip sources in Debian's packages"
+    log "cross-building zlib from $zlib and minizip from $minizip"
+    mkdir -p "$ziplibs/lib" "$ziplibs/include/minizip"
+    CFLAGS="-I$zlib" cross_archive "$ziplibs/lib/libz.a" "$zlib" adler32.c crc32.c deflate.c infback.c inffast.c \
+        inflate.c inftrees.c trees.c zutil.c compress.c uncompr.c
+    CFLAGS="-I$zlib -I$minizip" cross_archive "$ziplibs/lib/libminizip.a" "$minizip" ioapi.c unzip.c
+    cp "$zlib/zlib.h" "$zlib/zconf.h" "$ziplibs/include/"
+    cp "$minizip/unzip.h" "$minizip/ioapi.h" "$minizip/crypt.h" "$ziplibs/include/minizip/"
+    rm -rf "$work"
+}
+
 configure_build() {
     local qt="$1" tests="$2"
     # Only nlohmann/ from the machine's headers: /usr/include itself would shadow MinGW's C headers.
@@ -181,6 +234,8 @@ configure_build() {
         -DTARVEX_WERROR=ON -DTARVEX_BUILD_TESTS="$tests" \
         -DTARVEX_NLOHMANN_INCLUDE_DIR="$out/nlohmann-include" \
         -DQRCODEGEN_INCLUDE_DIR="$qrcodegen/include" -DQRCODEGEN_LIBRARY="$qrcodegen/lib/libqrcodegencpp.a" \
+        -DMINIZIP_INCLUDE_DIR="$ziplibs/include" -DMINIZIP_LIBRARY="$ziplibs/lib/libminizip.a" \
+        -DZLIB_INCLUDE_DIR="$ziplibs/include" -DZLIB_LIBRARY="$ziplibs/lib/libz.a" \
         -DCMAKE_CROSSCOMPILING_EMULATOR="$root/scripts/wine-suite.sh" -DTARVEX_X11_TESTS=OFF \
         "${launcher[@]}" >/dev/null
 }
@@ -240,6 +295,7 @@ main() {
     export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$root}"
     export CCACHE_DIR="${CCACHE_DIR:-$out/ccache}" # inside the clone unless the caller keeps one elsewhere
     build_qrcodegen
+    build_ziplibs
     configure_build "$qt" "$tests"
     if [ "$tests" = ON ]; then
         cmake --build "$build" -j"$jobs"

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs, from Debian's packages and only when missing, what the named groups need. Safe to run again.
 #   scripts/setup.sh [group ...]    (default: run)
-#     run      build and run Tarvex: compiler, CMake, Qt 6, nlohmann-json, qrcodegen, the Japanese fonts, Qt's own
-#              Japanese translations, Debian's adb and fastboot, and their udev rules (a phone on USB is
+#     run      build and run Tarvex: compiler, CMake, Qt 6, nlohmann-json, qrcodegen, minizip and zlib, the Japanese
+#              fonts, Qt's own Japanese translations, Debian's adb and fastboot, and their udev rules (a phone on USB is
 #              usable by the users of the group plugdev)
 #     package  run, plus what `cpack -G DEB` uses: dpkg-dev (dpkg-shlibdeps, the library dependencies of the
 #              .deb) and file (which CPack asks which files are programs)
@@ -18,6 +18,7 @@ add_group() {
             packages+=(
                 cmake g++ make
                 qt6-base-dev qt6-base-dev-tools libgl-dev nlohmann-json3-dev libqrcodegencpp-dev
+                libminizip-dev zlib1g-dev
                 fonts-noto-cjk fonts-noto-core qt6-translations-l10n
                 adb fastboot android-sdk-platform-tools-common
             ) ;;

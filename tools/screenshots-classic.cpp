@@ -9,6 +9,8 @@
 #include "classic/classic.h"
 #include "classic/connecthelpers.h"
 #include "classic/report.h"
+#include "operations/table.h"
+#include "operations/transfer.h"
 #include "platform/WidgetDialogs.h"
 #include "platform/Workers.h"
 
@@ -105,6 +107,13 @@ int main(int argc, char **argv)
     settle();
     take("pairinggui", "classic-pairing.png");
     take("qrpairinggui", "classic-qr.png");
+    // A transfer under way, as its status text and its row in the status line show it.
+    tarvex::classic::changestatus(tarvex::operations::operation(tarvex::operations::Op::Push).classicstatus);
+    const auto transfer = std::make_shared<tarvex::operations::Transfer>(
+        tarvex::operations::operation(tarvex::operations::Op::Push));
+    tarvex::operations::postprogress({transfer, tarvex::operations::pushtext(12900000, 28311552), 45});
+    settle();
+    take("classicmain", "classic-progress.png");
     dialogs.setClosing(true);
     return ok ? 0 : 1;
 }

@@ -4,6 +4,8 @@
 #include "newgui/Panel.h"
 #include "newgui/newgui.h"
 #include "newgui/state.h"
+#include "operations/table.h"
+#include "operations/transfer.h"
 #include "platform/WidgetDialogs.h"
 #include "platform/Workers.h"
 
@@ -24,6 +26,7 @@ struct Shot
     const char *file;
     QStringList presses; // object names of the buttons pressed, in order, from the main window down
     const char *hover;   // object name of a widget the pointer rests on, or nullptr
+    bool transfer = false; // a push under way, as its display shows it
 };
 
 void settle()
@@ -71,9 +74,14 @@ bool take(const Shot &shot, const QDir &out)
     }
     if (shot.hover)
         hover(topmost()->findChild<QWidget *>(QLatin1String(shot.hover), Qt::FindDirectChildrenOnly));
+    const auto transfer =
+        std::make_shared<operations::Transfer>(operations::operation(operations::Op::Push));
+    if (shot.transfer)
+        operations::postprogress({transfer, operations::pushtext(12900000, 28311552), 45});
     settle();
     const QString path = out.filePath(QLatin1String(shot.file));
     const bool saved = newgui::maingui()->grab().save(path);
+    operations::postprogressend(transfer);
     QTextStream(stdout) << (saved ? "saved " : "could not save ") << path << '\n';
     // Back to the main window: free every panel.
     for (QObject *child : newgui::maingui()->children())
@@ -115,6 +123,7 @@ int main(int argc, char **argv)
         {"newgui-fastboot.png", {QStringLiteral("fastbootgui")}, nullptr},
         {"newgui-setting.png", {QStringLiteral("settinggui")}, "save-log"},
         {"newgui-about.png", {QStringLiteral("aboutgui")}, nullptr},
+        {"newgui-progress.png", {QStringLiteral("featuregui")}, nullptr, true},
     };
     bool ok = true;
     for (const Shot &shot : shots)

@@ -1,5 +1,7 @@
 #include "adbcommands/adbcommands.h"
 
+#include <algorithm>
+
 namespace tarvex::adbcommands {
 
 using platform::Encoding;
@@ -68,6 +70,47 @@ Command push(const QString &path)
     Command command = adbCommand({QStringLiteral("push"), path, QStringLiteral("/sdcard/")}, Encoding::Utf8);
     command.withErrors = true;
     return command;
+}
+
+Command installmultiple(const QStringList &apks)
+{
+    Command command = packageCommand(QStringList{QStringLiteral("install-multiple")} + apks, Encoding::ShiftJis);
+    command.withErrors = true;
+    return command;
+}
+
+Command pushto(const QString &path, const QString &remotepath)
+{
+    Command command = adbCommand({QStringLiteral("push"), path, remotepath}, Encoding::Utf8);
+    command.withErrors = true;
+    return command;
+}
+
+QString pushtarget(const QString &path)
+{
+    // adb takes the name after the last separator of either kind.
+    const qsizetype slash = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+    return QStringLiteral("/sdcard/") + path.mid(slash + 1);
+}
+
+Command remotesize(const QString &remotepath)
+{
+    return adbCommand({QStringLiteral("shell"), QStringLiteral("stat"), QStringLiteral("-c"), QStringLiteral("%s"),
+                       shellQuote(remotepath)},
+                      Encoding::Utf8);
+}
+
+std::optional<qint64> remotesizeof(const QString &output)
+{
+    bool number = false;
+    const qint64 size = output.trimmed().toLongLong(&number);
+    return number && size >= 0 ? std::optional<qint64>(size) : std::nullopt;
+}
+
+Command removeremote(const QString &remotepath)
+{
+    return adbCommand({QStringLiteral("shell"), QStringLiteral("rm"), QStringLiteral("-f"), shellQuote(remotepath)},
+                      Encoding::Utf8);
 }
 
 Command nonmarket()

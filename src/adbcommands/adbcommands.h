@@ -5,6 +5,8 @@
 #include "adbcommands/wireless.h"
 #include "platform/ProcessRunner.h"
 
+#include <optional>
+
 // Pure builders of every adb and fastboot command line the program runs, and the readers of their output.
 // Both front-ends run exactly these.
 namespace tarvex::adbcommands {
@@ -26,6 +28,21 @@ Command opensettings();
 Command uninstall(const QString &packagename);
 Command forceuninstall(const QString &packagename);
 Command disableuser(const QString &packagename);
+
+// Long transfers: app bundles, the phone's copy of a file as it grows, and the removal of a stopped one.
+// "install-multiple" with one argument per APK: the APKs of one app installed in one session. adb hands their file
+// names to the device's shell unquoted, so the caller gives names without blanks.
+Command installmultiple(const QStringList &apks);
+// A push to a file path of its own on the device (an XAPK's OBB files).
+Command pushto(const QString &path, const QString &remotepath);
+// Where push(path) puts the file: "/sdcard/" and the file's name.
+QString pushtarget(const QString &path);
+// The size in bytes of a file on the device, the path quoted for the device's shell.
+Command remotesize(const QString &remotepath);
+// What remotesize() printed, as a number of bytes; none when it printed no number (no such file yet).
+std::optional<qint64> remotesizeof(const QString &output);
+// Removes a file on the device ("rm -f", the path quoted), such as the part of a stopped transfer.
+Command removeremote(const QString &remotepath);
 
 // Power: one row per reboot target.
 enum class Reboot { Shutdown, Normal, Bootloader, Recovery };

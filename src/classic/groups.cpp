@@ -1,3 +1,4 @@
+#include "classic/ProgressLine.h"
 #include "classic/groups.h"
 
 #include "classic/HistoryPanel.h"
@@ -206,6 +207,7 @@ void buildgroups(MainWindow &window)
     window.setFont(widgets::defaultfont());
     window.status_label = buildstatusline(window.client());
     window.status_label->raise();
+    new ProgressLine(window.status_label); // goes with the window
 }
 
 void placeversion(MainWindow &window)

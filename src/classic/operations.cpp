@@ -69,9 +69,8 @@ public:
         if (!operation.classicstatus.isEmpty() && !operation.classicidleatend)
             changestatus(operations::texts::idle);
     }
-    void record(const Operation &operation, bool ok) override
+    void record(const Operation &, const operations::Outcome &outcome) override
     {
-        const operations::Outcome &outcome = ok ? operation.success : operation.failure;
         const QString &entry = outcome.classiclog.isEmpty() ? outcome.log : outcome.classiclog;
         if (!entry.isEmpty())
             addlog(entry);

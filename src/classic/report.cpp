@@ -2,8 +2,6 @@
 
 #include "classic/HistoryPanel.h"
 #include "classic/MainWindow.h"
-#include "myvariable/myvariable.h"
-#include "platform/Dialogs.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -59,11 +57,6 @@ void addlog(const QString &text)
         if (window.logs_text) // before the panel is built an entry has nowhere to go
             window.logs_text->appendentry(text);
     });
-}
-
-bool msgbox_askyesno(const QString &text)
-{
-    return platform::dialogs().askYesNo(myvariable::appname, text);
 }
 
 void setbuttonsenabled(const QList<Button> &buttons, bool enabled)

@@ -25,7 +25,7 @@ using myfunction::msgbox_showwarning;
 // Retry/cancel question with the warning icon: only Retry consents.
 using myfunction::msgbox_askretrycancel;
 // Yes/no question: only Yes consents.
-bool msgbox_askyesno(const QString &text);
+using myfunction::msgbox_askyesno;
 
 // The guards of the operations.
 void setbuttonsenabled(const QList<Button> &buttons, bool enabled);

@@ -14,11 +14,10 @@ class NewReporter : public operations::Reporter
 {
 public:
     QString serial() const override { return myvariable::get_connecting_serial(); }
-    void record(const operations::Operation &operation, bool ok) override
+    void record(const operations::Operation &, const operations::Outcome &outcome) override
     {
-        const QString &entry = ok ? operation.success.log : operation.failure.log;
-        if (!entry.isEmpty())
-            myvariable::add_log(entry);
+        if (!outcome.log.isEmpty())
+            myvariable::add_log(outcome.log);
     }
     void release(const operations::Operation &operation) override
     {

@@ -25,4 +25,9 @@ bool msgbox_askretrycancel(const QString &text)
     return platform::dialogs().askRetry(myvariable::appname, text);
 }
 
+bool msgbox_askyesno(const QString &text)
+{
+    return platform::dialogs().askYesNo(myvariable::appname, text);
+}
+
 } // namespace tarvex::myfunction

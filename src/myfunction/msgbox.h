@@ -11,5 +11,7 @@ void msgbox_showerror(const QString &text);
 void msgbox_showinfo(const QString &text);
 // Retry/cancel question with the warning icon; only Retry consents.
 bool msgbox_askretrycancel(const QString &text);
+// Yes/no question: only Yes consents.
+bool msgbox_askyesno(const QString &text);
 
 } // namespace tarvex::myfunction

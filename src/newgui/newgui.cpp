@@ -8,6 +8,7 @@
 #include "myvariable/myvariable.h"
 #include "newgui/MainWindow.h"
 #include "newgui/Panel.h"
+#include "newgui/ProgressDisplay.h"
 #include "newgui/factories.h"
 #include "newgui/look.h"
 #include "newgui/panels.h"
@@ -61,6 +62,7 @@ std::unique_ptr<QWidget> startup()
     window->setWindowTitle(name + QStringLiteral(" | v") + version);
     create_titlelabel(window.get());
     createmainbuttons(window.get());
+    new ProgressDisplay(window.get()); // goes with the window
     if (myfunction::settingtrue(jsondata(), "discord-rpc")) {
         myvariable::set_discordrpc_status(true);
         myfunction::discordrpc();

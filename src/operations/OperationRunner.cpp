@@ -3,6 +3,7 @@
 #include "adbcommands/adbcommands.h"
 #include "myfunction/devicecheck.h"
 #include "myfunction/msgbox.h"
+#include "operations/bundle.h"
 #include "operations/failurereasons.h"
 #include "operations/texts.h"
 #include "platform/Dialogs.h"
@@ -10,6 +11,7 @@
 #include "platform/Workers.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QPointer>
 #include <QStringDecoder>
 #include <QThread>
@@ -43,9 +45,14 @@ QString adbmessages(const platform::CommandResult &result)
 }
 
 // The outcome's box text; a failure's gets one more line when adb said why.
-QString boxtext(const Operation &operation, bool ok, const platform::CommandResult &result)
+QString boxtext(const Operation &operation, const Ran &ran)
 {
-    if (ok)
+    const platform::CommandResult &result = ran.result;
+    if (ran.stopped)
+        return stoppedoutcome().text;
+    if (!ran.refusal.isEmpty())
+        return ran.refusal;
+    if (ran.ok)
         return operation.success.text;
     if (!operation.reason || !result.started)
         return operation.failure.text;
@@ -78,30 +85,53 @@ bool rundisconnect()
     return true;
 }
 
+// The operation's commands: an app bundle's steps, a long command followed by the tracker, or the one command.
+Ran runcommands(const Operation &operation, const QString &value, Tracker &tracker)
+{
+    if (operation.op == Op::Install && bundle::kindof(value))
+        return bundle::install(value, tracker);
+    const platform::Command command = adbcommands::ondevice(operation.command(value), tracker.serial());
+    Ran ran;
+    switch (operation.watch) {
+    case Watch::Push:
+        ran.result = tracker.push(command, adbcommands::pushtarget(value), QFileInfo(value).size());
+        break;
+    case Watch::Install:
+        ran.result = tracker.install(command, QFileInfo(value).size());
+        break;
+    case Watch::None:
+        ran.result = platform::ProcessRunner::run(command);
+        break;
+    }
+    ran.ok = adbcommands::succeeded(command, ran.result);
+    ran.stopped = !ran.ok && tracker.stopping();
+    return ran;
+}
+
 } // namespace
 
 void work(const Operation &operation, const QString &value, Reporter &reporter)
 {
     Q_ASSERT(QThread::currentThread() != QCoreApplication::instance()->thread());
     const QString serial = reporter.serial();
-    const platform::Command command = adbcommands::ondevice(operation.command(value), serial);
-    if (command.program == QLatin1String("adb") && serial.isEmpty()) {
+    if (!operation.fastboot && serial.isEmpty()) {
         // Without "-s", adb would take whichever single device it has (a phone on USB): refused, never bare.
         myfunction::msgbox_showwarning(texts::notconnected);
         reporter.release(operation);
         return;
     }
-    const platform::CommandResult result = platform::ProcessRunner::run(command);
-    const bool ok = adbcommands::succeeded(command, result);
+    Tracker tracker(operation, reporter, serial);
+    const Ran ran = runcommands(operation, value, tracker);
+    tracker.finish();
     reporter.ended(operation);
-    const Box box = ok ? operation.success.box : operation.failure.box;
-    const QString text = boxtext(operation, ok, result);
-    if (reporter.recordsfirst(operation, ok)) {
-        reporter.record(operation, ok);
-        show(box, text);
+    const Outcome &outcome = ran.stopped ? stoppedoutcome() : ran.ok ? operation.success : operation.failure;
+    const QString text = boxtext(operation, ran);
+    if (!ran.stopped && reporter.recordsfirst(operation, ran.ok)) {
+        reporter.record(operation, outcome);
+        show(outcome.box, text);
     } else {
-        show(box, text);
-        reporter.record(operation, ok);
+        show(outcome.box, text);
+        reporter.record(operation, outcome);
     }
     reporter.release(operation);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "operations/table.h"
+#include "operations/transfer.h"
 
 #include <QString>
 
@@ -21,18 +22,23 @@ public:
     virtual QString serial() const = 0;
     // The command has ended; nothing has been shown yet.
     virtual void ended(const Operation &) {}
-    // The outcome's history entry.
-    virtual void record(const Operation &operation, bool ok) = 0;
+    // The outcome's history entry (the operation's success or failure, or a stop's).
+    virtual void record(const Operation &operation, const Outcome &outcome) = 0;
     // Whether the entry comes before the box.
     virtual bool recordsfirst(const Operation &, bool) const { return false; }
     // The worker's last step, on every path (refusals of a fastboot operation's own steps included).
     virtual void release(const Operation &operation) = 0;
     // A cancelled file dialog, after its warning.
     virtual void nofile(const Operation &) {}
+    // From the worker, never waiting: a long command's progress, from its first second on, about twice a second;
+    // progressended() follows before its box. They go to the display of the front-end's window.
+    virtual void progress(const Progress &progress) { postprogress(progress); }
+    virtual void progressended(const std::shared_ptr<Transfer> &transfer) { postprogressend(transfer); }
 };
 
-// The worker: runs the operation's command on `value` (a path, a package name, or nothing) and reports it. An adb
-// command with no serial to name is refused ("not connected") and released, never run.
+// The worker: runs the operation's command on `value` (a path, a package name, or nothing) and reports it. An install
+// of an app bundle runs the bundle's steps; a long command shows its progress and may be stopped (its box and entry
+// then say so). An adb operation with no serial to name is refused ("not connected") and released, never run.
 void work(const Operation &operation, const QString &value, Reporter &reporter);
 
 // The retry/cancel question of the operation, when it has one: whether the user agreed (always, without one).

@@ -1,6 +1,7 @@
 #include "operations/drop.h"
 
 #include "myfunction/msgbox.h"
+#include "operations/bundle.h"
 #include "operations/texts.h"
 #include "platform/Dialogs.h"
 #include "platform/InputGuard.h"
@@ -28,12 +29,14 @@ public:
     // Whether the drop's device is still the connected one.
     bool stillconnected() const { return m_target.connected() && m_inner.serial() == m_serial; }
     void ended(const Operation &operation) override { m_inner.ended(operation); }
-    void record(const Operation &operation, bool ok) override { m_inner.record(operation, ok); }
+    void record(const Operation &operation, const Outcome &outcome) override { m_inner.record(operation, outcome); }
     bool recordsfirst(const Operation &operation, bool ok) const override
     {
         return m_inner.recordsfirst(operation, ok);
     }
     void release(const Operation &operation) override { m_target.ended(operation); }
+    void progress(const Progress &progress) override { m_inner.progress(progress); }
+    void progressended(const std::shared_ptr<Transfer> &transfer) override { m_inner.progressended(transfer); }
 
 private:
     DropTarget &m_target;
@@ -67,7 +70,7 @@ void runfiles(const QList<DroppedFile> &files, const QString &serial, DropTarget
 
 Op dropoperation(const QString &path)
 {
-    return path.endsWith(QLatin1String(".apk"), Qt::CaseInsensitive) ? Op::Install : Op::Push;
+    return path.endsWith(QLatin1String(".apk"), Qt::CaseInsensitive) || bundle::kindof(path) ? Op::Install : Op::Push;
 }
 
 Drop sortdrop(const QList<QUrl> &urls)

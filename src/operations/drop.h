@@ -8,11 +8,12 @@
 #include <QUrl>
 
 // Files dropped on a front-end's window run the operations of their file dialogs with the dropped path: an APK
-// (".apk" in any case) the install, any other file the send-a-file operation, its question first. Several files
-// run one after another, in the order dropped, each with its own box and history entry, all for the device
-// connected at the drop; the front-end's guard is held from the drop to the last file's end. Once that device is
-// no longer the connected one, the files still waiting are dropped, said once. Folders and what is not a file on
-// this computer are refused with a warning, and so is the drop as a whole: nothing runs.
+// (".apk" in any case) or an app bundle (".apks", ".xapk", ".apkm" in any case) the install, any other file the
+// send-a-file operation, its question first. Several files run one after another, in the order dropped, each with
+// its own box and history entry, all for the device connected at the drop; the front-end's guard is held from the
+// drop to the last file's end. Once that device is no longer the connected one, the files still waiting are
+// dropped, said once. Folders and what is not a file on this computer are refused with a warning, and so is the
+// drop as a whole: nothing runs.
 namespace tarvex::operations {
 
 struct DroppedFile

@@ -12,10 +12,15 @@ using platform::Dialogs;
 
 namespace {
 
-Dialogs::FileRequest filerequest(const QString &filterName, const QString &filterPattern)
+Dialogs::FileRequest filerequest(const QString &filterName, const QString &filterPattern,
+                                 const QString &secondName = {}, const QString &secondPattern = {})
 {
-    return {texts::filedialogtitle, filterName, filterPattern, QStringLiteral("./")};
+    return {texts::filedialogtitle, filterName, filterPattern, QStringLiteral("./"), secondName, secondPattern};
 }
+
+// App bundles, after the APKs: each extension in small and capital letters (the dialog's own list may tell
+// them apart; a drop takes any case).
+const QString bundlepatterns = QStringLiteral("*.apks *.xapk *.apkm *.APKS *.XAPK *.APKM");
 
 // A press of one navigation key: a success shows no box, every failure the same error box.
 Outcome keysuccess(const QString &log, const QString &classiclog)
@@ -35,13 +40,14 @@ const Operation *table()
     const QString rebooting = QStringLiteral("再起動中");
     const QString running = QStringLiteral("実行中");
     static const Operation rows[] = {
-        {.op = Op::Install, .worker = QStringLiteral("nowinstallapp"), .file = filerequest(QStringLiteral("apk file"), QStringLiteral("*.apk")), .nofile = texts::choosefile,
+        {.op = Op::Install, .worker = QStringLiteral("nowinstallapp"), .file = filerequest(QStringLiteral("apk file"), QStringLiteral("*.apk"), texts::bundlefilter, bundlepatterns), .nofile = texts::choosefile,
          .command = adbcommands::install,
          .success = {Box::Info, QStringLiteral("インストールが完了しました"), QStringLiteral("インストール成功"),
                      QStringLiteral("インストール完了")},
          .failure = {Box::Error, QStringLiteral("インストールに失敗しました。インストールできないアプリか、すでにインストールされているか、または接続が切断されている可能性があります。"),
                      QStringLiteral("インストール失敗")},
-         .reason = adbcommands::installfailure, .classicstatus = QStringLiteral("インストール中")},
+         .reason = adbcommands::installfailure, .classicstatus = QStringLiteral("インストール中"),
+         .watch = Watch::Install, .stopquestion = QStringLiteral("インストールを中止しますか?")},
         // "all file" lists every file (any extension, ".*"); in the dialog's wildcards that is "*".
         {.op = Op::Push, .worker = QStringLiteral("nowpushfile"), .question = QStringLiteral("パスに日本語が含まれていると、ファイル名がおかしくなる可能性があります。送信する際は、パスに日本語が含まれていないか確認してからファイルの選択をしてください。"),
          .file = filerequest(QStringLiteral("all file"), QStringLiteral("*")), .nofile = texts::choosefile,
@@ -49,7 +55,8 @@ const Operation *table()
          .success = {Box::Info, QStringLiteral("/sdcard/にファイルを転送しました"), QStringLiteral("ファイル転送成功")},
          .failure = {Box::Error, QStringLiteral("ファイル転送に失敗しました。接続が切断されている可能性があります。"),
                      QStringLiteral("ファイル転送失敗")},
-         .reason = adbcommands::pushfailure, .classicstatus = QStringLiteral("転送中")},
+         .reason = adbcommands::pushfailure, .classicstatus = QStringLiteral("転送中"),
+         .watch = Watch::Push, .stopquestion = QStringLiteral("ファイル転送を中止しますか?")},
         {.op = Op::Nonmarket, .worker = QStringLiteral("nownonmarketapp"), .question = QStringLiteral("androidのバージョンによって機能しない場合があります。よろしいですか？"),
          .command = [](const QString &) { return adbcommands::nonmarket(); },
          .success = {Box::Info, QStringLiteral("提供元不明アプリの設定を有効にしました"),
@@ -150,6 +157,12 @@ const Operation *table()
 // clang-format on
 
 } // namespace
+
+const Outcome &stoppedoutcome()
+{
+    static const Outcome stopped{Box::Info, texts::stopped, texts::stopped};
+    return stopped;
+}
 
 const Operation &operation(Op op)
 {

@@ -37,6 +37,9 @@ enum class Op {
 
 enum class Box { None, Info, Error };
 
+// How a long command's progress is followed: a push by the size of the phone's copy, an install by its time.
+enum class Watch { None, Push, Install };
+
 // What one outcome shows (a box, which the worker waits for) and records afterwards.
 struct Outcome
 {
@@ -69,7 +72,13 @@ struct Operation
     bool classicidleatend = true;
     // The classic front-end records a failure before showing its box (the opening of Settings).
     bool classicrecordsfirst = false;
+    // A long command: its progress shows after its first second, with a stop that asks this question first.
+    Watch watch = Watch::None;
+    QString stopquestion{};
 };
+
+// A stopped long command: its box and its history entry in both front-ends.
+const Outcome &stoppedoutcome();
 
 const Operation &operation(Op op);
 

@@ -82,6 +82,22 @@ inline const QString nomdns = QStringLiteral("adbのmDNSが使えないため、
 inline const QString qrtimeout =
     QStringLiteral("時間内にペアリングできませんでした。もう一度QRコードを表示してやり直してください。");
 
+// Long transfers: their display, its stop, and app bundles.
+inline const QString stop = QStringLiteral("中止");
+inline const QString stopped = QStringLiteral("中止しました");
+inline const QString elapsed = QStringLiteral("経過");
+inline const QString unpacking = QStringLiteral("展開中");
+inline const QString bundlefilter = QStringLiteral("アプリのバンドル");
+inline const QString bundlenotzip = QStringLiteral("アプリのバンドルとして開けません。ZIPファイルではないか、壊れています。");
+inline const QString bundlenoapk = QStringLiteral("バンドルの中にAPKファイルがありません。");
+inline const QString bundleencrypted = QStringLiteral("暗号化されたバンドルはインストールできません。");
+inline const QString bundleoutside =
+    QStringLiteral("バンドルにフォルダの外を指すパスやリンクが含まれているため、インストールできません。");
+inline const QString bundlemanifest = QStringLiteral("XAPKのmanifest.jsonが正しくないため、インストールできません。");
+inline const QString bundletoolarge = QStringLiteral("展開すると8GBを超えるバンドルはインストールできません。");
+inline const QString bundlenospace = QStringLiteral("一時フォルダの空き容量が足りないため、バンドルを展開できません。");
+inline const QString bundleunpacking = QStringLiteral("バンドルを展開できませんでした。ファイルが壊れている可能性があります。");
+
 // The status line's idle text (classic).
 inline const QString idle = QStringLiteral("待機中");
 

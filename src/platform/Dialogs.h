@@ -28,6 +28,9 @@ public:
         QString filterName;    // e.g. "apk file"
         QString filterPattern; // e.g. "*.apk"
         QString directory;
+        // A second filter the user may choose instead; empty: none.
+        QString secondName{};
+        QString secondPattern{};
     };
 
     // While one lives, the boxes asked on its thread, and by the workers started there meanwhile, belong to

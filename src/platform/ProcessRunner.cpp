@@ -65,6 +65,12 @@ CommandResult ProcessRunner::run(const Command &command)
 
 CommandResult ProcessRunner::run(const Command &command, const std::atomic<bool> &stop)
 {
+    return run(command, stop, {});
+}
+
+CommandResult ProcessRunner::run(const Command &command, const std::atomic<bool> &stop,
+                                 const std::function<void()> &waiting)
+{
     CommandResult result;
     // Look the program up on the search path only (never the working directory first).
     const QString program = QStandardPaths::findExecutable(command.program);
@@ -85,6 +91,8 @@ CommandResult ProcessRunner::run(const Command &command, const std::atomic<bool>
             process.waitForFinished(-1);
             break;
         }
+        if (waiting)
+            waiting();
     }
     result.rawOutput = process.readAllStandardOutput();
     result.crashed = process.exitStatus() == QProcess::CrashExit;

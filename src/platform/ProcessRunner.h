@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <atomic>
+#include <functional>
 
 namespace tarvex::platform {
 
@@ -57,6 +58,10 @@ public:
     // The same, and the child is ended (a crashed result) soon after `stop` turns true; nothing is started
     // once it is true.
     static CommandResult run(const Command &command, const std::atomic<bool> &stop);
+    // The same, and `waiting` is called on the calling thread about ten times a second while the child runs (a
+    // long transfer looks at its progress there).
+    static CommandResult run(const Command &command, const std::atomic<bool> &stop,
+                             const std::function<void()> &waiting);
 
     // Ends (kills) every command that runs at this moment, from any thread; the runs return soon after.
     // Commands started later are not touched. The exit uses it once its grace for the workers has passed.

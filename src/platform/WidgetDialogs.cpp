@@ -68,7 +68,10 @@ bool WidgetDialogs::askQuestion(Kind kind, const QString &title, const QString &
 
 QString WidgetDialogs::chooseFile(const FileRequest &request, QObject *window)
 {
-    const QString filter = request.filterName + QStringLiteral(" (") + request.filterPattern + QLatin1Char(')');
+    QString filter = request.filterName + QStringLiteral(" (") + request.filterPattern + QLatin1Char(')');
+    if (!request.secondName.isEmpty())
+        filter += QStringLiteral(";;") + request.secondName + QStringLiteral(" (") + request.secondPattern +
+                  QLatin1Char(')');
     return QFileDialog::getOpenFileName(parentfor(window), request.title, request.directory, filter);
 }
 

@@ -7,6 +7,11 @@ Listens on a loopback TCP port and speaks the device side of the adb transport, 
 for pushes (STAT, SEND/DATA/DONE, QUIT), the streamed package install ("exec:cmd package 'install' -S N"),
 the "reboot:" service and "tcpip:PORT".
 
+Long transfers: with --rate the device takes a push's data at that many bytes a second, and the file grows on the
+device as it comes (so `stat -c %s PATH` on its shell answers its size so far; `rm -f PATH` removes it); an
+interrupted push leaves its part behind, as older devices do. "install-multiple" arrives as an install session
+(install-create, one install-write per APK, install-commit), recorded as one "install-session" event.
+
 With a Wi-Fi address (--wifi-address, a loopback one such as 127.0.0.2) the device is also on Wi-Fi: `ip route`
 answers a wlan0 route whose source is that address, and "tcpip:PORT" makes the device listen there as adbd
 does after `adb tcpip PORT`, a second way to the same device. The address and port are taken at start, so a
@@ -29,6 +34,7 @@ import socket
 import struct
 import sys
 import threading
+import time
 
 VERSION_MIN = 0x01000000
 VERSION_SKIP_CHECKSUM = 0x01000001
@@ -122,11 +128,17 @@ class Stream:
         self._cond = threading.Condition()
         self._acked = threading.Event()
         self.closed = False
+        self.paced = False  # a paced push: the host's next write waits until this one has been read
+        self._owed = 0
 
     def feed(self, data):
+        """Takes the host's write; true when it is to be answered OKAY now (else once it has been read)."""
         with self._cond:
             self._inbox += data
             self._cond.notify_all()
+            if self.paced:
+                self._owed += 1
+            return not self.paced
 
     def acknowledge(self):
         self._acked.set()
@@ -141,12 +153,20 @@ class Stream:
         """Exactly `count` bytes, or None when the host closes the stream first."""
         with self._cond:
             while len(self._inbox) < count and not self.closed:
+                self._release_owed()  # all the host has written is taken in: it may write more
                 self._cond.wait()
             if len(self._inbox) < count:
                 return None
             data = bytes(self._inbox[:count])
             del self._inbox[:count]
+            if not self._inbox:
+                self._release_owed()
             return data
+
+    def _release_owed(self):
+        while self._owed and not self.closed:
+            self._owed -= 1
+            self.connection.send(b"OKAY", self.local_id, self.remote_id)
 
     def write(self, data):
         for start in range(0, len(data), self.connection.max_payload):
@@ -241,8 +261,8 @@ class Connection:
             if command == b"OKAY":
                 stream.acknowledge()
             elif command == b"WRTE":
-                stream.feed(data)
-                self.send(b"OKAY", stream.local_id, stream.remote_id)
+                if stream.feed(data):
+                    self.send(b"OKAY", stream.local_id, stream.remote_id)
             else:
                 stream.peer_closed()
                 self.forget(arg1)
@@ -273,13 +293,14 @@ class Connection:
 class Device:
     """The services a stand-in device offers, and its small file system for pushes."""
 
-    def __init__(self, recorder, scenario, version=VERSION_SKIP_CHECKSUM, wifi=None):
+    def __init__(self, recorder, scenario, version=VERSION_SKIP_CHECKSUM, wifi=None, rate=0):
         self.recorder = recorder
         self.scenario = scenario
         self.version = version
         self.wifi = wifi  # the Wi-Fi listener, taken and waiting for "tcpip:"
         self.files = {}
         self.directories = {"/", "/sdcard", "/data/local/tmp"}
+        self.transfers = LongTransfers(self, rate)
 
     def handler(self, service):
         if re.match(r"^shell(,[^:]*)?:", service):
@@ -297,7 +318,7 @@ class Device:
     def shell(self, stream, service):
         options, command = service.split(":", 1)
         argv = shell_split(command)
-        answer = self.scenario.answer("shell", command)
+        answer = self.scenario.answer("shell", command) or self.transfers.shell(argv)
         status = int(answer.get("exit", 0))
         self.recorder.write(event="shell", service=service, command=command, argv=argv, exit=status,
                             at=stream.connection.local)
@@ -313,6 +334,8 @@ class Device:
     def execute(self, stream, service):
         command = service[len("exec:"):]
         argv = shell_split(command) or []
+        if self.transfers.session(stream, argv):
+            return
         size = install_size(argv)
         if size is None:
             answer = self.scenario.answer("exec", command)
@@ -368,10 +391,14 @@ class Device:
     def _receive_file(self, stream, target):
         path, _, mode = (target or b"").decode("utf-8", "replace").rpartition(",")
         data, mtime = bytearray(), None
+        stream.paced = bool(self.transfers.rate)
+        pace = self.transfers.pace()
         while (header := stream.read_exact(8)) is not None:
             request, length = struct.unpack("<4sI", header)
             if request == b"DATA":
                 data += stream.read_exact(length) or b""
+                self.files[path] = len(data)  # the device's copy grows as the data comes
+                pace(len(data))
             elif request == b"DONE":
                 mtime = length
                 break
@@ -387,6 +414,63 @@ class Device:
         else:
             message = str(failure).encode()
             stream.write(b"FAIL" + struct.pack("<I", len(message)) + message)
+
+
+class LongTransfers:
+    """What long transfers need of the device: a push's pace (--rate), the shell's `stat -c %s PATH` and `rm -f PATH`
+    on the device's files, and the install sessions of "install-multiple"."""
+
+    def __init__(self, device, rate):
+        self.device = device
+        self.rate = rate
+        self.sessions = {}
+        self._ids = itertools.count(1001)
+        self._lock = threading.Lock()
+
+    def pace(self):
+        """A function that sleeps until `done` bytes are due at the rate, from the moment it was made."""
+        start = time.monotonic()
+        def wait(done):
+            if self.rate:
+                time.sleep(max(0.0, start + done / self.rate - time.monotonic()))
+        return wait
+
+    def shell(self, argv):
+        """The answer to a shell command about the device's files, or {} for any other."""
+        files = self.device.files
+        if argv and len(argv) == 4 and argv[:3] == ["stat", "-c", "%s"]:
+            if argv[3] in files:
+                return {"stdout": f"{files[argv[3]]}\n"}
+            return {"exit": 1, "stderr": f"stat: '{argv[3]}': No such file or directory\n"}
+        if argv and len(argv) == 3 and argv[:2] == ["rm", "-f"]:
+            files.pop(argv[2], None)
+            return {}
+        return {}
+
+    def session(self, stream, argv):
+        """Answers install-create, install-write and install-commit/abandon of "cmd package" (or pm); false for any
+        other command."""
+        words = argv[2:] if argv[:2] == ["cmd", "package"] else argv[1:] if argv[:1] == ["pm"] else []
+        if not words or words[0] not in ("install-create", "install-write", "install-commit", "install-abandon"):
+            return False
+        if words[0] == "install-create":
+            with self._lock:
+                number = next(self._ids)
+                self.sessions[number] = []
+            stream.write(f"Success: created install session [{number}]\n".encode())
+        elif words[0] == "install-write":
+            # install-write -S SIZE SESSION NAME -
+            size, number, name = int(words[2]), int(words[3]), words[4]
+            data = stream.read_exact(size) or b""
+            self.sessions.setdefault(number, []).append(
+                {"name": name, "size": len(data), "sha256": hashlib.sha256(data).hexdigest()})
+            stream.write(f"Success: streamed {len(data)} bytes\n".encode())
+        else:
+            number = int(words[1])
+            self.device.recorder.write(event="install-session", end=words[0][len("install-"):],
+                                       apks=self.sessions.pop(number, []), at=stream.connection.local)
+            stream.write(b"Success\n")
+        return True
 
 
 def install_size(argv):
@@ -451,7 +535,8 @@ def serve(args):
             print(f"adbdevice: cannot take the Wi-Fi address {args.wifi_address}:{args.wifi_port}: {error}",
                   file=sys.stderr, flush=True)
             sys.exit(ADDRESS_TAKEN)
-    listeners.device = Device(Recorder(args.record), Scenario(args.scenario, args.wifi_address), version, wifi)
+    listeners.device = Device(Recorder(args.record), Scenario(args.scenario, args.wifi_address), version, wifi,
+                              args.rate)
     listener = socket.create_server(("127.0.0.1", args.port))
     port = listener.getsockname()[1]
     if args.port_file:
@@ -470,6 +555,8 @@ def main():
     parser.add_argument("--scenario", help="JSON file of answers (see Scenario)")
     parser.add_argument("--wifi-address", help="the device's Wi-Fi address (a loopback one, e.g. 127.0.0.2)")
     parser.add_argument("--wifi-port", type=int, default=5555, help="the port that \"tcpip:\" opens there")
+    parser.add_argument("--rate", type=int, default=0,
+                        help="bytes a second the device takes a push's data at (0: as fast as it comes)")
     parser.add_argument("--checksums", action="store_true",
                         help="offer the first protocol version, so that every message carries a checked checksum")
     args = parser.parse_args()

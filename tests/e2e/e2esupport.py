@@ -97,7 +97,7 @@ class StandIn:
     """The device stand-in as a child process; `records()` reads what it has received so far. With `wifi`, it
     is also on Wi-Fi (see adbdevice.py) at `wifi_address`."""
 
-    def __init__(self, root, name="device", scenario=None, checksums=False, wifi=False):
+    def __init__(self, root, name="device", scenario=None, checksums=False, wifi=False, rate=0):
         self.dir = Path(root) / name
         self.dir.mkdir(parents=True, exist_ok=True)
         self.record = self.dir / "record.jsonl"
@@ -109,6 +109,8 @@ class StandIn:
             command += ["--scenario", str(scenariofile)]
         if checksums:
             command.append("--checksums")
+        if rate:
+            command += ["--rate", str(rate)]
         self.command = command
         self.wifi = wifi
         self.wifi_address = None

@@ -8,9 +8,16 @@
 // "hold" makes the run wait until the file release-<name> exists (it creates held-<name> first), which lets
 // a test keep a worker busy. "times" with "id" makes a rule answer only its first that many matching runs (it
 // counts them in used-<id>), so a later run finds the next rule. Without a matching rule it prints nothing and
-// exits 0.
+// exits 0, unless the scenario names a device folder:
+//   {"device": "<folder>", "rate": <bytes a second, 0: no limit>, "rules": [...]}
+// Then adb with no matching rule acts as a small device whose storage is that folder (a path on the device is the
+// folder's path below it): "push LOCAL REMOTE" copies the file there at the rate, the copy growing as it goes;
+// "shell stat -c %s PATH" prints a file's size; "shell rm -f PATH" removes it (PATH as the device's shell reads it,
+// single quotes and all); "install LOCAL" and "install-multiple LOCAL..." copy each file into installed/ (install at
+// the rate) and print "Success". "-s SERIAL" before the command is passed over.
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -89,18 +96,112 @@ bool takeTurn(const fs::path &dir, const json &rule)
     return true;
 }
 
-json findRule(const fs::path &dir, const std::string &program, const std::vector<std::string> &args)
+json readScenario(const fs::path &dir)
 {
     std::ifstream in(dir / "scenario.json");
-    if (!in)
-        return json::object();
-    const json scenario = json::parse(in, nullptr, false);
-    if (!scenario.is_object() || !scenario.contains("rules"))
+    const json scenario = in ? json::parse(in, nullptr, false) : json::object();
+    return scenario.is_object() ? scenario : json::object();
+}
+
+json findRule(const fs::path &dir, const json &scenario, const std::string &program,
+              const std::vector<std::string> &args)
+{
+    if (!scenario.contains("rules"))
         return json::object();
     for (const json &rule : scenario["rules"])
         if (matches(rule, program, args) && takeTurn(dir, rule))
             return rule;
     return json::object();
+}
+
+// A word as the device's shell reads it: single-quoted parts kept as they are, a backslash taking the next character.
+std::string unquote(const std::string &word)
+{
+    std::string text;
+    bool quoted = false;
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        if (word[i] == '\'' )
+            quoted = !quoted;
+        else if (!quoted && word[i] == '\\' && i + 1 < word.size())
+            text.push_back(word[++i]);
+        else
+            text.push_back(word[i]);
+    }
+    return text;
+}
+
+fs::path u8path(const std::string &text)
+{
+    return fs::path(std::u8string(text.begin(), text.end()));
+}
+
+// Copies `from` to `to`, at most `rate` bytes a second (0: at once), flushing each piece so that the copy grows.
+bool slowcopy(const fs::path &from, const fs::path &to, long long rate)
+{
+    std::ifstream in(from, std::ios::binary);
+    std::error_code error;
+    fs::create_directories(to.parent_path(), error);
+    std::ofstream out(to, std::ios::binary | std::ios::trunc);
+    if (!in || !out)
+        return false;
+    const auto start = std::chrono::steady_clock::now();
+    std::vector<char> piece(64 * 1024);
+    long long copied = 0;
+    while (in.read(piece.data(), std::streamsize(piece.size())) || in.gcount() > 0) {
+        out.write(piece.data(), in.gcount());
+        out.flush();
+        copied += in.gcount();
+        if (rate > 0)
+            std::this_thread::sleep_until(start + std::chrono::milliseconds(copied * 1000 / rate));
+    }
+    return bool(out);
+}
+
+struct Answer
+{
+    int exit = 0;
+    std::string out;
+    std::string err;
+};
+
+// adb as a small device whose storage is the folder `device` (see the top of this file).
+Answer actAsDevice(const fs::path &device, long long rate, std::vector<std::string> args)
+{
+    if (args.size() >= 2 && args[0] == "-s")
+        args.erase(args.begin(), args.begin() + 2);
+    const auto ondevice = [&](const std::string &path) {
+        return device / u8path(path.substr(std::min(path.size(), path.find_first_not_of('/'))));
+    };
+    if (args.size() == 3 && args[0] == "push") {
+        std::string remote = args[2];
+        if (remote.back() == '/') {
+            const std::u8string name = u8path(args[1]).filename().u8string();
+            remote += std::string(name.begin(), name.end());
+        }
+        if (!slowcopy(u8path(args[1]), ondevice(remote), rate))
+            return {1, "", "adb: error: failed to copy\n"};
+        return {0, args[1] + ": 1 file pushed.\n", ""};
+    }
+    if (args.size() == 5 && args[0] == "shell" && args[1] == "stat" && args[2] == "-c" && args[3] == "%s") {
+        std::error_code error;
+        const auto size = fs::file_size(ondevice(unquote(args[4])), error);
+        if (error)
+            return {1, "", "stat: '" + unquote(args[4]) + "': No such file or directory\n"};
+        return {0, std::to_string(size) + "\n", ""};
+    }
+    if (args.size() == 4 && args[0] == "shell" && args[1] == "rm" && args[2] == "-f") {
+        std::error_code error;
+        fs::remove(ondevice(unquote(args[3])), error);
+        return {};
+    }
+    if (args.size() >= 2 && (args[0] == "install" || args[0] == "install-multiple")) {
+        for (std::size_t i = 1; i < args.size(); ++i)
+            if (!slowcopy(u8path(args[i]), device / "installed" / u8path(args[i]).filename(),
+                          args[0] == "install" ? rate : 0))
+                return {1, "", "adb: failed to install " + args[i] + "\n"};
+        return {0, "Success\n", ""};
+    }
+    return {};
 }
 
 void hold(const fs::path &dir, const std::string &name)
@@ -178,7 +279,15 @@ int main(int argc, char **argv)
 #endif
     record(dir, program, args);
 
-    const json rule = findRule(dir, program, args);
+    const json scenario = readScenario(dir);
+    const json rule = findRule(dir, scenario, program, args);
+    if (rule.empty() && program == "adb" && scenario.contains("device")) {
+        const Answer answer =
+            actAsDevice(u8path(scenario["device"].get<std::string>()), scenario.value("rate", 0LL), args);
+        std::fwrite(answer.out.data(), 1, answer.out.size(), stdout);
+        std::fwrite(answer.err.data(), 1, answer.err.size(), stderr);
+        return answer.exit;
+    }
     if (rule.contains("delay_ms"))
         std::this_thread::sleep_for(std::chrono::milliseconds(rule["delay_ms"].get<int>()));
     if (rule.contains("hold"))

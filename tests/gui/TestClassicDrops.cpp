@@ -1,6 +1,7 @@
 // Files dropped on the classic main window: which drags it welcomes, and that a drop runs exactly the install
 // and send-a-file operations of its buttons, one file after another, with the refusal said once.
 #include "DropEvents.h"
+#include "ZipFixture.h"
 #include "TestClassicSupport.h"
 #include "adbcommands/adbcommands.h"
 #include "classic/features.h"
@@ -88,6 +89,37 @@ private slots:
             QCOMPARE(entered.action, Qt::CopyAction);
         QVERIFY(session.dialogs.requests().isEmpty());
         QVERIFY(session.fakes.calls().isEmpty());
+    }
+
+    // App bundles of two kinds, their extensions in capitals, dropped at once: each installed as the install dialog's
+    // bundles are, its APKs in one session, under the install's status text, box and history entry.
+    void bundlesDropped()
+    {
+        Session session;
+        QVERIFY(session.start());
+        QVERIFY(session.connect());
+        session.fakes.actAsDevice(0);
+        const QString apks = session.file(QStringLiteral("ゲーム 1.APKS"));
+        const QString apkm = session.file(QStringLiteral("app.ApKm"));
+        QVERIFY(zipfixture::write(apks, {{QStringLiteral("splits/base-master.apk"), "base"},
+                                         {QStringLiteral("splits/base-ja.apk"), "ja"}}));
+        QVERIFY(zipfixture::write(apkm, {{QStringLiteral("base.apk"), "m"}}));
+        QStringList statuses;
+        const auto look = [&](const Request &) { statuses << session.status(); };
+        session.dialogs.dismiss(look);
+        session.dialogs.dismiss(look);
+        const auto mime = filesmime({apks, apkm});
+        QVERIFY(dropat(session.window.get(), over(session, QStringLiteral("logs_text")), mime.get()).accepted);
+        QTRY_COMPARE(session.dialogs.requests().size(), 2);
+        QVERIFY(session.idle());
+        const QList<Call> calls = session.fakes.calls();
+        QCOMPARE(calls.size(), 2);
+        QCOMPARE(calls[0].args.mid(2, 1), QStringList{QStringLiteral("install-multiple")});
+        QCOMPARE(calls[0].args.size(), 5);
+        QCOMPARE(calls[1].args.size(), 4);
+        QCOMPARE(statuses, QStringList({QStringLiteral("インストール中"), QStringLiteral("インストール中")}));
+        QCOMPARE(session.newhistory(), QStringList({QStringLiteral("インストール完了"), QStringLiteral("インストール完了")}));
+        VERIFY_DIALOGS_DONE(session.dialogs);
     }
 
     // An APK and a text file with blanks and Japanese in their names, dropped on the history panel: the command

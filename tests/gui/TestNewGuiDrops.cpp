@@ -1,6 +1,7 @@
 // Files dropped on the dark window: which drags it welcomes, and that a drop runs exactly the operations of the
 // file dialogs, one file after another, with the refusals said once.
 #include "DropEvents.h"
+#include "ZipFixture.h"
 #include "TestInit.h"
 #include "TestNewGuiSupport.h"
 #include "adbcommands/adbcommands.h"
@@ -193,6 +194,29 @@ private slots:
         QCOMPARE(busy, QList<bool>({true, true, true}));
         QCOMPARE(session.newlog(), history + history);
         QVERIFY(panel(QStringLiteral("featurepanel")));
+        VERIFY_DIALOGS_DONE(session.dialogs);
+    }
+
+    // An app bundle, its extension in capitals, dropped with an APK: the bundle's APKs in one session (each one
+    // argument), then the APK, each with the install's box and history entry.
+    void bundleDropped()
+    {
+        Connected session;
+        session.fakes.actAsDevice(0);
+        const QString bundle = session.folder + QStringLiteral("/ゲーム 1.XAPK");
+        QVERIFY(zipfixture::write(bundle, {{QStringLiteral("com.example.apk"), "base"},
+                                           {QStringLiteral("config.ja.apk"), "ja"}}));
+        const QString apk = session.make(QStringLiteral("b.apk"));
+        session.dialogs.dismiss();
+        session.dialogs.dismiss();
+        QVERIFY(session.drop({bundle, apk}));
+        const QList<Call> calls = session.fakes.calls();
+        QCOMPARE(calls.size(), 2);
+        QCOMPARE(calls[0].args.mid(0, 3), QStringList({QStringLiteral("-s"), serial, QStringLiteral("install-multiple")}));
+        QCOMPARE(calls[0].args.size(), 5);
+        QCOMPARE(calls[1], adbon(adbcommands::install(apk)));
+        QCOMPARE(session.dialogs.log(), QStringList({installed, installed}));
+        QCOMPARE(session.newlog(), QStringList({QStringLiteral("インストール成功\n"), QStringLiteral("インストール成功\n")}));
         VERIFY_DIALOGS_DONE(session.dialogs);
     }
 

@@ -181,11 +181,28 @@ void FakeTools::clearCalls()
     QFile::remove(m_dir.filePath(QStringLiteral("record.jsonl")));
 }
 
+void FakeTools::actAsDevice(qint64 rate)
+{
+    m_rate = rate;
+    QDir(m_dir.path()).mkpath(QStringLiteral("device/sdcard"));
+    writeScenario();
+}
+
+QString FakeTools::deviceFile(const QString &path) const
+{
+    return m_dir.filePath(QStringLiteral("device")) + path;
+}
+
 void FakeTools::writeScenario()
 {
     QFile file(m_dir.filePath(QStringLiteral("scenario.json")) + QStringLiteral(".tmp"));
     file.open(QIODevice::WriteOnly);
-    file.write(QJsonDocument(QJsonObject{{QStringLiteral("rules"), m_rules}}).toJson());
+    QJsonObject scenario{{QStringLiteral("rules"), m_rules}};
+    if (m_rate >= 0) {
+        scenario.insert(QStringLiteral("device"), m_dir.filePath(QStringLiteral("device")));
+        scenario.insert(QStringLiteral("rate"), m_rate);
+    }
+    file.write(QJsonDocument(scenario).toJson());
     file.close();
     // Atomic replace: a fake starting right now reads the old or the new scenario, never half of one.
     replaceFile(file.fileName(), m_dir.filePath(QStringLiteral("scenario.json")));

@@ -55,6 +55,13 @@ public:
     // "adb devices" listing each serial in state "device".
     void devicesListed(const QStringList &serials);
 
+    // Makes adb act as a small device whose storage is a folder of its own (see fakeadb.cpp): a push copies the file
+    // there at `rate` bytes a second (0: at once), "stat -c %s" and "rm -f" work on it, and installs are copied into
+    // its installed/. Rules given still come first.
+    void actAsDevice(qint64 rate);
+    // A path on that device (absolute, as adb names it) as a path of this computer.
+    QString deviceFile(const QString &path) const;
+
     // Removes one of the two tools from PATH.
     void remove(const QString &program);
     // Puts a copy of the fake under the tool's file name (adb.exe on Windows) into another folder.
@@ -74,4 +81,5 @@ private:
     QByteArray m_oldPath;
     QByteArray m_oldToolsDir;
     QJsonArray m_rules;
+    qint64 m_rate = -1; // -1: no device
 };

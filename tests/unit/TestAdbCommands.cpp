@@ -36,6 +36,21 @@ private slots:
                                  << Encoding::ShiftJis;
         QTest::newRow("push") << adbcommands::push(path) << adb
                               << QStringList{QStringLiteral("push"), path, QStringLiteral("/sdcard/")} << Encoding::Utf8;
+        QTest::newRow("install-multiple: one argument an APK")
+            << adbcommands::installmultiple({QStringLiteral("/tmp/b/01-base.apk"), QStringLiteral("/tmp/b/02-x.apk")})
+            << adb << words("install-multiple /tmp/b/01-base.apk /tmp/b/02-x.apk") << Encoding::ShiftJis;
+        QTest::newRow("push to a file path") << adbcommands::pushto(path, QStringLiteral("/sdcard/Android/obb/a b/m.obb"))
+                                             << adb
+                                             << QStringList{QStringLiteral("push"), path,
+                                                            QStringLiteral("/sdcard/Android/obb/a b/m.obb")}
+                                             << Encoding::Utf8;
+        // The path reaches the device's shell as one word, whatever it holds.
+        QTest::newRow("size on the device")
+            << adbcommands::remotesize(QStringLiteral("/sdcard/it's a b.txt")) << adb
+            << (words("shell stat -c %s") << QStringLiteral("'/sdcard/it'\\''s a b.txt'")) << Encoding::Utf8;
+        QTest::newRow("removal on the device")
+            << adbcommands::removeremote(QStringLiteral("/sdcard/$(reboot) a.txt")) << adb
+            << (words("shell rm -f") << QStringLiteral("'/sdcard/$(reboot) a.txt'")) << Encoding::Utf8;
         QTest::newRow("unknown sources")
             << adbcommands::nonmarket() << adb
             << QStringList{QStringLiteral("shell"), QStringLiteral("content"), QStringLiteral("update"),
@@ -105,6 +120,19 @@ private slots:
         QCOMPARE(command.program, program);
         QCOMPARE(command.args, args);
         QCOMPARE(command.encoding, encoding);
+    }
+
+    // Where a push puts the file (adb names it after the last separator of either kind), and the size that the
+    // phone's "stat" printed: a number only when it printed one.
+    void transferReaders()
+    {
+        QCOMPARE(adbcommands::pushtarget(QStringLiteral("/home/u/my files/a b.mp4")), QStringLiteral("/sdcard/a b.mp4"));
+        QCOMPARE(adbcommands::pushtarget(QStringLiteral("C:\\Users\\u\\動画\\a.mp4")), QStringLiteral("/sdcard/a.mp4"));
+        using Size = std::optional<qint64>;
+        QCOMPARE(adbcommands::remotesizeof(QStringLiteral("1048576\n")), Size(1048576));
+        QCOMPARE(adbcommands::remotesizeof(QStringLiteral("0\n")), Size(0));
+        for (const char *nosize : {"", "stat: '/sdcard/a': No such file or directory\n", "-1\n", "12 34\n"})
+            QCOMPARE(adbcommands::remotesizeof(QString::fromUtf8(nosize)), Size());
     }
 
     // adb joins everything after "shell" with blanks and the device's shell parses it again:

@@ -27,7 +27,11 @@ private slots:
         QTest::newRow("Windows path") << QStringLiteral("C:/Users/u/a b.apk") << Op::Install;
         QTest::newRow("text") << QStringLiteral("/tmp/a.txt") << Op::Push;
         QTest::newRow("apk inside the name only") << QStringLiteral("/tmp/a.apk.txt") << Op::Push;
-        QTest::newRow("split APKs bundle") << QStringLiteral("/tmp/a.apks") << Op::Push;
+        // App bundles are installed, in any case of their extension.
+        QTest::newRow("apks bundle") << QStringLiteral("/tmp/a.apks") << Op::Install;
+        QTest::newRow("xapk bundle in capitals") << QStringLiteral("/tmp/ゲーム 1.XAPK") << Op::Install;
+        QTest::newRow("apkm bundle, mixed") << QStringLiteral("C:/Users/u/a.ApKm") << Op::Install;
+        QTest::newRow("bundle inside the name only") << QStringLiteral("/tmp/a.xapk.zip") << Op::Push;
         QTest::newRow("no extension") << QStringLiteral("/tmp/apk") << Op::Push;
     }
 
