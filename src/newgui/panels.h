@@ -14,6 +14,8 @@ void pairinggui(QLineEdit *entry);
 void qrpairinggui(QLineEdit *entry);
 void featuregui();
 void uninstallappgui();
+// Opened from the uninstall panel, over it; `entry` is its package-name entry, which a chosen app fills.
+void applistgui(QLineEdit *entry);
 void powergui();
 void buttongui();
 void fastbootgui();

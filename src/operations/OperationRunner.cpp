@@ -47,6 +47,8 @@ QString boxtext(const Operation &operation, bool ok, const platform::CommandResu
 {
     if (ok)
         return operation.success.text;
+    if (operation.unsupported && result.started && operation.unsupported(result.output))
+        return operation.unsupportedtext;
     if (!operation.reason || !result.started)
         return operation.failure.text;
     const std::optional<adbcommands::FailureReason> reason = operation.reason(adbmessages(result));
@@ -80,7 +82,7 @@ bool rundisconnect()
 
 } // namespace
 
-void work(const Operation &operation, const QString &value, Reporter &reporter)
+bool work(const Operation &operation, const QString &value, Reporter &reporter)
 {
     Q_ASSERT(QThread::currentThread() != QCoreApplication::instance()->thread());
     const platform::Command command = adbcommands::ondevice(operation.command(value), reporter.serial());
@@ -97,6 +99,7 @@ void work(const Operation &operation, const QString &value, Reporter &reporter)
         reporter.record(operation, ok);
     }
     reporter.release(operation);
+    return ok;
 }
 
 bool agreed(const Operation &operation)

@@ -32,7 +32,8 @@ public:
 };
 
 // The worker: runs the operation's command on `value` (a path, a package name, or nothing) and reports it.
-void work(const Operation &operation, const QString &value, Reporter &reporter);
+// Gives whether it succeeded.
+bool work(const Operation &operation, const QString &value, Reporter &reporter);
 
 // The retry/cancel question of the operation, when it has one: whether the user agreed (always, without one).
 bool agreed(const Operation &operation);
