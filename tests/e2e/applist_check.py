@@ -13,10 +13,9 @@ import sys
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-import xdriver  # noqa: E402
 from e2esupport import AdbServerCase, StandIn, run_checks  # noqa: E402
 from gui_check import CLASSIC_POSITIONS, CLASSIC_SIZE, NEW_POSITIONS, config, row  # noqa: E402
-from tarvexapp import FrontEnd, Step, TarvexApp, assert_no_stray_windows, check_single_export, environment  # noqa: E402
+from tarvexapp import FrontEnd, Step, TarvexApp, check_single_export, environment, operate  # noqa: E402
 
 TARVEX = None
 CHOSEN = "com.samsung.android.bixby.agent"
@@ -106,18 +105,7 @@ class AppListEndToEnd(AdbServerCase):
             raise
 
     def operate(self, app, name):
-        try:
-            for step in app.frontend.steps:
-                app.run(step)
-            assert_no_stray_windows(app)
-            seconds, status = app.close()
-        except BaseException:
-            xdriver.screenshot(self.root / f"{name}-failure.png")
-            app.kill()
-            print(app.finish(), file=sys.stderr)
-            raise
-        finally:
-            self.server.adb("disconnect")  # the next front-end starts with no device, whatever happened
+        seconds, status = operate(app, self.root, self.server)
         self.assertEqual(status, 0, app.finish())
         print(f"\ne2e {name}: the process ended {seconds:.2f} s after the close", file=sys.stderr)
 

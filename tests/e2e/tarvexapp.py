@@ -4,6 +4,7 @@ operation has finished (the device received its request and no adb started by th
 
 import os
 import subprocess
+import sys
 import time
 from dataclasses import dataclass, field
 from pathlib import Path
@@ -224,3 +225,26 @@ def assert_no_stray_windows(app):
     if leftover:
         raise AssertionError(f"windows still open: {leftover}")
 
+
+def operate(app, artifacts, adbserver, after_step=None, after_close=None):
+    """Every step of the app's front-end, each followed by `after_step(step)`; no window left but the main one; the
+    close, then `after_close()`. On any failure a screenshot of the screen, the program killed and what it wrote
+    printed. The adb server lets go of every device at the end, whatever happened, so the next front-end starts
+    with none. Gives the seconds the exit took and the program's exit status."""
+    try:
+        for step in app.frontend.steps:
+            app.run(step)
+            if after_step:
+                after_step(step)
+        assert_no_stray_windows(app)
+        seconds, status = app.close()
+        if after_close:
+            after_close()
+        return seconds, status
+    except BaseException:
+        xdriver.screenshot(Path(artifacts) / f"{app.frontend.name}-failure.png")
+        app.kill()
+        print(app.finish(), file=sys.stderr)
+        raise
+    finally:
+        adbserver.adb("disconnect")

@@ -2,6 +2,7 @@
 // window at a time, the list in the new front-end's order and marks, the filter, the six buttons on the selected
 // app with their questions, boxes and history entries, each disabled while its operation runs, and the list read
 // again after each change.
+#include "PhoneApps.h"
 #include "TestClassicSupport.h"
 
 #include <QAbstractItemModel>
@@ -13,27 +14,10 @@ using Package = FakeTools::Package;
 namespace {
 const QString adbprogram = QStringLiteral("adb");
 
-const QList<Package> phone{
-    {QStringLiteral("jp.naver.line.android"), QStringLiteral("enabled"), true},
-    {QStringLiteral("com.sec.android.app.sbrowser"), QStringLiteral("enabled"), false},
-    {QStringLiteral("com.example.Game"), QStringLiteral("disabled"), true},
-    {QStringLiteral("com.samsung.android.bixby.agent"), QStringLiteral("disabled"), false},
-    {QStringLiteral("com.facebook.appmanager"), QStringLiteral("removed"), false},
-};
-const QStringList phonerows{QStringLiteral("com.example.Game（無効）"), QStringLiteral("jp.naver.line.android"),
-                            QStringLiteral("com.facebook.appmanager（削除済み）"),
-                            QStringLiteral("com.samsung.android.bixby.agent（無効）"),
-                            QStringLiteral("com.sec.android.app.sbrowser")};
-
-// The four listings one reading asks of the connected device, in order.
-QList<Call> listings(const Session &session)
+// The four listings of one reading, of the device Session::connect() connects.
+QList<Call> listings()
 {
-    QList<Call> calls;
-    for (const QString &flags : {QStringLiteral("-u"), QString(), QStringLiteral("-d"), QStringLiteral("-3 -u")})
-        calls << adb(session.ondevice(QStringLiteral("shell pm list packages %1 --user 0")
-                                          .arg(flags)
-                                          .split(QLatin1Char(' '), Qt::SkipEmptyParts)));
-    return calls;
+    return applistings(QStringLiteral("192.168.0.5:5555"));
 }
 
 QListView *applist(const Session &session)
@@ -82,7 +66,7 @@ private slots:
     void notConnected()
     {
         Session session;
-        session.fakes.packages(phone);
+        session.fakes.packages(phoneapps);
         QVERIFY(session.start());
         session.dialogs.dismiss();
         session.trigger(QStringLiteral("applistgui_action"));
@@ -96,20 +80,20 @@ private slots:
     void listFilterRefresh()
     {
         Session session;
-        session.fakes.packages(phone);
+        session.fakes.packages(phoneapps);
         QVERIFY(session.start());
         QVERIFY(session.connect());
-        QVERIFY(openwindow(session, phonerows));
+        QVERIFY(openwindow(session, phoneapprows));
         session.trigger(QStringLiteral("applistgui_action"));
         QCOMPARE(session.window->findChildren<QWidget *>(QStringLiteral("applistgui")).size(), 1);
         QCOMPARE(session.find<QWidget>(QStringLiteral("applistgui"))->windowTitle(), QStringLiteral("アプリ一覧"));
-        QCOMPARE(session.fakes.calls(), listings(session));
+        QCOMPARE(session.fakes.calls(), listings());
         auto *filter = session.find<QLineEdit>(QStringLiteral("app_filter"));
         QTest::keyClicks(filter, QStringLiteral("ANDROID."));
-        QCOMPARE(rows(session), (QStringList{phonerows.at(3), phonerows.at(4)}));
+        QCOMPARE(rows(session), (QStringList{phoneapprows.at(3), phoneapprows.at(4)}));
 
         session.fakes.clearCalls();
-        session.fakes.hold(adbprogram, listings(session).at(0).args, QStringLiteral("all"));
+        session.fakes.hold(adbprogram, listings().at(0).args, QStringLiteral("all"));
         QPushButton *refresh = session.button(QStringLiteral("app_refresh_button"));
         pressbutton(refresh);
         QTRY_VERIFY(session.fakes.isHeld(QStringLiteral("all")));
@@ -118,8 +102,8 @@ private slots:
         session.fakes.release(QStringLiteral("all"));
         QVERIFY(session.idle());
         QVERIFY(refresh->isEnabled());
-        QCOMPARE(session.fakes.calls(), listings(session));
-        QCOMPARE(rows(session), (QStringList{phonerows.at(3), phonerows.at(4)}));
+        QCOMPARE(session.fakes.calls(), listings());
+        QCOMPARE(rows(session), (QStringList{phoneapprows.at(3), phoneapprows.at(4)}));
     }
 
     void operations_data()
@@ -135,15 +119,15 @@ private slots:
         const QString line = QStringLiteral("jp.naver.line.android"), game = QStringLiteral("com.example.Game"),
                       browser = QStringLiteral("com.sec.android.app.sbrowser"),
                       fb = QStringLiteral("com.facebook.appmanager");
-        QStringList gone = phonerows;
+        QStringList gone = phoneapprows;
         gone.removeAt(1);
-        QStringList removed = phonerows;
+        QStringList removed = phoneapprows;
         removed[4] = browser + QStringLiteral("（削除済み）");
-        QStringList disabled = phonerows;
+        QStringList disabled = phoneapprows;
         disabled[1] = line + QStringLiteral("（無効）");
-        QStringList enabled = phonerows;
+        QStringList enabled = phoneapprows;
         enabled[0] = game;
-        QStringList restored = phonerows;
+        QStringList restored = phoneapprows;
         restored[2] = fb;
         QTest::newRow("uninstall") << "app_uninstall_button" << line << true << false
                                    << QStringList{QStringLiteral("uninstall"), line}
@@ -171,7 +155,7 @@ private slots:
             << "app_restore_button" << fb << false << false
             << FakeTools::words("shell cmd package install-existing --user 0 'com.facebook.appmanager'")
             << "error:この端末のAndroidは復元に対応していません。復元にはより新しいAndroidが必要です。"
-            << "復元失敗" << phonerows;
+            << "復元失敗" << phoneapprows;
     }
 
     // The selected app's command on the connected device, the force operations' question first, the box, then the
@@ -188,10 +172,10 @@ private slots:
         QFETCH(QString, entry);
         QFETCH(QStringList, after);
         Session session;
-        session.fakes.packages(phone, installExisting);
+        session.fakes.packages(phoneapps, installExisting);
         QVERIFY(session.start());
         QVERIFY(session.connect());
-        QVERIFY(openwindow(session, phonerows));
+        QVERIFY(openwindow(session, phoneapprows));
         session.fakes.clearCalls();
         select(session, name);
         QPushButton *pressed = session.button(button);
@@ -205,14 +189,14 @@ private slots:
         QVERIFY(disabledAtBox);
         const bool success = box.startsWith(QLatin1String("info:"));
         QCOMPARE(session.fakes.calls(),
-                 QList<Call>{adb(session.ondevice(command))} + (success ? listings(session) : QList<Call>()));
+                 QList<Call>{adb(session.ondevice(command))} + (success ? listings() : QList<Call>()));
         QCOMPARE(session.dialogs.log(),
                  (asks ? QStringList{QStringLiteral("retry:この動作は完全自己責任です。"), box} : QStringList{box}));
         QCOMPARE(session.newhistory(), QStringList{entry});
         QCOMPARE(rows(session), after);
         const QModelIndexList chosen = applist(session)->selectionModel()->selectedRows();
         QCOMPARE(chosen.isEmpty() ? QString() : chosen.first().data(Qt::UserRole).toString(),
-                 after.size() < phonerows.size() ? QString() : name);
+                 after.size() < phoneapprows.size() ? QString() : name);
         VERIFY_DIALOGS_DONE(session.dialogs);
     }
 
@@ -220,10 +204,10 @@ private slots:
     void guardsAndRefusals()
     {
         Session session;
-        session.fakes.packages(phone);
+        session.fakes.packages(phoneapps);
         QVERIFY(session.start());
         QVERIFY(session.connect());
-        QVERIFY(openwindow(session, phonerows));
+        QVERIFY(openwindow(session, phoneapprows));
         session.fakes.clearCalls();
         session.dialogs.dismiss();
         pressbutton(session.button(QStringLiteral("app_enable_button")));

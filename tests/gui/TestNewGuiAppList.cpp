@@ -1,6 +1,7 @@
 // The uninstall panel's app list and its way back from a disable or a force-uninstall, with the fake adb holding
 // the phone's package table: the rows and their order, marks and look, the filter, a row into the entry, 有効化
 // and 復元, their refusals, a phone without install-existing, 700 apps, and the panel's top as it was.
+#include "PhoneApps.h"
 #include "TestInit.h"
 #include "TestNewGuiSupport.h"
 #include "myvariable/myvariable.h"
@@ -22,33 +23,14 @@ const QString serial = QStringLiteral("192.168.0.5:5555");
 const QStringList uninstall{QStringLiteral("featuregui"), QStringLiteral("uninstallappgui")};
 const QStringList applist = uninstall + QStringList{QStringLiteral("applistgui")};
 
-// A phone with an app of each state, the user's own and the phone's.
-const QList<Package> phone{
-    {QStringLiteral("jp.naver.line.android"), QStringLiteral("enabled"), true},
-    {QStringLiteral("com.sec.android.app.sbrowser"), QStringLiteral("enabled"), false},
-    {QStringLiteral("com.example.Game"), QStringLiteral("disabled"), true},
-    {QStringLiteral("com.samsung.android.bixby.agent"), QStringLiteral("disabled"), false},
-    {QStringLiteral("com.facebook.appmanager"), QStringLiteral("removed"), false},
-};
-// Its rows: the user's apps first, then the phone's own, each by name.
-const QStringList phonerows{QStringLiteral("com.example.Game（無効）"), QStringLiteral("jp.naver.line.android"),
-                            QStringLiteral("com.facebook.appmanager（削除済み）"),
-                            QStringLiteral("com.samsung.android.bixby.agent（無効）"),
-                            QStringLiteral("com.sec.android.app.sbrowser")};
-
 QStringList ondevice(const char *line)
 {
     return QStringList{QStringLiteral("-s"), serial} + QString::fromLatin1(line).split(QLatin1Char(' '));
 }
 
-// The four listings one reading asks, in order.
 QList<Call> listings()
 {
-    QList<Call> calls;
-    for (const char *flags : {"-u ", "", "-d ", "-3 -u "})
-        calls << Call{adb,
-                      ondevice(QByteArray(QByteArray("shell pm list packages ") + flags + "--user 0").constData())};
-    return calls;
+    return applistings(serial);
 }
 
 void connected()
@@ -121,11 +103,11 @@ private slots:
     void rows()
     {
         Session session;
-        session.fakes.packages(phone);
+        session.fakes.packages(phoneapps);
         session.start();
         connected();
         QVERIFY(open(applist));
-        QCOMPARE(shownrows(5), phonerows);
+        QCOMPARE(shownrows(5), phoneapprows);
         newgui::AppRows *rows = approws();
         for (int row = 0; row < 5; ++row)
             QCOMPARE(rows->visualRect(rows->model()->index(row, 0)).topLeft() +
@@ -137,7 +119,7 @@ private slots:
             QCOMPARE(row.pixelColor(row.width() - 2, 1).rgb(), hovered ? white.rgb() : dark.rgb());
         }
         QCOMPARE(session.fakes.calls(), listings());
-        QCOMPARE(session.fakes.packages(), phone); // reading changes nothing
+        QCOMPARE(session.fakes.packages(), phoneapps); // reading changes nothing
         VERIFY_DIALOGS_DONE(session.dialogs);
     }
 
@@ -146,7 +128,7 @@ private slots:
     void panelLayout()
     {
         Session session;
-        session.fakes.packages(phone);
+        session.fakes.packages(phoneapps);
         session.start();
         connected();
         QVERIFY(open(applist));
@@ -182,7 +164,7 @@ private slots:
     void filter()
     {
         Session session;
-        session.fakes.packages(phone);
+        session.fakes.packages(phoneapps);
         session.start();
         connected();
         QVERIFY(open(applist));
@@ -190,20 +172,20 @@ private slots:
         auto *filter = child<QLineEdit>(toppanel(), QStringLiteral("appfilter"));
         QTest::keyClicks(filter, QStringLiteral("AndroId"));
         QCOMPARE(shownrows(3),
-                 (QStringList{QStringLiteral("jp.naver.line.android"), phonerows.at(3), phonerows.at(4)}));
+                 (QStringList{QStringLiteral("jp.naver.line.android"), phoneapprows.at(3), phoneapprows.at(4)}));
         QTest::keyClick(filter, Qt::Key_A, Qt::NoModifier); // "androida"
         QCOMPARE(shownrows(0), QStringList());
         filter->setText(QStringLiteral("無効"));
         QCOMPARE(shownrows(0), QStringList());
         filter->setText(QStringLiteral(".GAME"));
-        QCOMPARE(shownrows(1), QStringList{phonerows.at(0)});
-        session.fakes.packages(phone +
+        QCOMPARE(shownrows(1), QStringList{phoneapprows.at(0)});
+        session.fakes.packages(phoneapps +
                                QList<Package>{{QStringLiteral("com.play.minigame"), QStringLiteral("enabled"), false}});
         QVERIFY(press(toppanel(), QStringLiteral("refreshapps")));
         QTRY_COMPARE(approws()->apps().rowCount(), 6);
-        QCOMPARE(shownrows(1), QStringList{phonerows.at(0)}); // the new one has "game", not ".game"
+        QCOMPARE(shownrows(1), QStringList{phoneapprows.at(0)}); // the new one has "game", not ".game"
         filter->setText(QStringLiteral("game"));
-        QCOMPARE(shownrows(2), (QStringList{phonerows.at(0), QStringLiteral("com.play.minigame")}));
+        QCOMPARE(shownrows(2), (QStringList{phoneapprows.at(0), QStringLiteral("com.play.minigame")}));
         filter->clear();
         QCOMPARE(shownrows(6).size(), 6);
     }
@@ -212,7 +194,7 @@ private slots:
     void rowFillsTheEntry()
     {
         Session session;
-        session.fakes.packages(phone);
+        session.fakes.packages(phoneapps);
         session.start();
         connected();
         QVERIFY(open(applist));
@@ -252,7 +234,7 @@ private slots:
             << "info:復元が完了しました"
             << "復元成功"
             << "enabled";
-        QTest::newRow("restore an app the phone has not")
+        QTest::newRow("restore an app the phoneapps has not")
             << "restoreapp" << QStringLiteral("com.example nothing's") << true
             << (ondevice("shell cmd package install-existing --user 0")
                 << QStringLiteral("'com.example nothing'\\''s'"))
@@ -281,7 +263,7 @@ private slots:
         QFETCH(QString, entry);
         QFETCH(QString, after);
         Session session;
-        session.fakes.packages(phone, installExisting);
+        session.fakes.packages(phoneapps, installExisting);
         session.start();
         connected();
         const qsizetype logged = myvariable::get_log().size(); // the start's entries
@@ -325,7 +307,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, warning);
         Session session;
-        session.fakes.packages(phone);
+        session.fakes.packages(phoneapps);
         session.start();
         if (connectedtoo)
             connected();
@@ -346,7 +328,7 @@ private slots:
     void guardedWhileReading()
     {
         Session session;
-        session.fakes.packages(phone);
+        session.fakes.packages(phoneapps);
         session.fakes.hold(adb, listings().at(2).args, QStringLiteral("disabled"), 0,
                            "package:com.example.Game\npackage:com.samsung.android.bixby.agent\n");
         session.start();
@@ -359,7 +341,7 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(toppanel()->objectName(), QStringLiteral("applistpanel"));
         session.fakes.release(QStringLiteral("disabled"));
-        QCOMPARE(shownrows(5), phonerows);
+        QCOMPARE(shownrows(5), phoneapprows);
         QTRY_VERIFY(myvariable::get_state_button());
         QCOMPARE(session.fakes.calls(), listings());
         QVERIFY(press(toppanel(), QStringLiteral("destroyframe")));
