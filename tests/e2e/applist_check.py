@@ -95,7 +95,7 @@ class AppListEndToEnd(AdbServerCase):
             with StandIn(self.root, f"{name}-device", packages=TABLE) as device:
                 app = TarvexApp(TARVEX, workdir, environment(self.server, self.root), build(device.address), device,
                                 self.root)
-                self.operate(app, name)
+                operate(self, app, self.root, self.server)
                 self.assertEqual(device.requests(), app.expected_requests)
                 self.assertEqual(device.packages(), {entry["name"]: entry["state"] for entry in TABLE["packages"]})
                 self.assertEqual(device.records("error"), [])
@@ -103,11 +103,6 @@ class AppListEndToEnd(AdbServerCase):
         except BaseException:
             os.environ["E2E_KEEP"] = "1"  # keep the folder with the screenshot, the logs and the records
             raise
-
-    def operate(self, app, name):
-        seconds, status = operate(app, self.root, self.server)
-        self.assertEqual(status, 0, app.finish())
-        print(f"\ne2e {name}: the process ended {seconds:.2f} s after the close", file=sys.stderr)
 
     def test_newgui(self):
         self.drive(newgui, True)

@@ -112,7 +112,7 @@ class ConnectHelpersEndToEnd(AdbServerCase):
             with StandIn(self.root, f"{name}-device", wifi=True) as device:
                 self.plug_in(device)
                 app = TarvexApp(TARVEX, workdir, self.environment(name), build(device), Located(device), self.root)
-                self.operate(app, name)
+                self.operate(app)
                 self.check_device(device)
                 check_single_export(self, workdir, app)
         except BaseException:
@@ -141,7 +141,7 @@ class ConnectHelpersEndToEnd(AdbServerCase):
     def pages(self):
         return self.browserlog.read_text().splitlines() if self.browserlog.exists() else []
 
-    def operate(self, app, name):
+    def operate(self, app):
         """Every step, each followed by the pages handed over so far; then the close."""
         pages = [0]
 
@@ -155,9 +155,7 @@ class ConnectHelpersEndToEnd(AdbServerCase):
             # The exit's disconnect has let go of the device at both addresses.
             self.assertTrue(wait_until(lambda: self.server.adb("devices").stdout == EMPTY_DEVICE_LIST, 10))
 
-        seconds, status = operate(app, self.root, self.server, page_after, devices_gone)
-        self.assertEqual(status, 0, app.finish())
-        print(f"\ne2e {name}: the process ended {seconds:.2f} s after the close", file=sys.stderr)
+        operate(self, app, self.root, self.server, page_after, devices_gone)
 
     def check_device(self, device):
         """Connected to at both addresses, once each (adb's `connect` to an address it is connected to already only

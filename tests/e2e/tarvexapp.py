@@ -226,11 +226,11 @@ def assert_no_stray_windows(app):
         raise AssertionError(f"windows still open: {leftover}")
 
 
-def operate(app, artifacts, adbserver, after_step=None, after_close=None):
+def operate(testcase, app, artifacts, adbserver, after_step=None, after_close=None):
     """Every step of the app's front-end, each followed by `after_step(step)`; no window left but the main one; the
-    close, then `after_close()`. On any failure a screenshot of the screen, the program killed and what it wrote
-    printed. The adb server lets go of every device at the end, whatever happened, so the next front-end starts
-    with none. Gives the seconds the exit took and the program's exit status."""
+    close, then `after_close()`; the program must end with status 0. On any failure a screenshot of the screen, the
+    program killed and what it wrote printed. The adb server lets go of every device at the end, whatever happened,
+    so the next front-end starts with none."""
     try:
         for step in app.frontend.steps:
             app.run(step)
@@ -240,7 +240,6 @@ def operate(app, artifacts, adbserver, after_step=None, after_close=None):
         seconds, status = app.close()
         if after_close:
             after_close()
-        return seconds, status
     except BaseException:
         xdriver.screenshot(Path(artifacts) / f"{app.frontend.name}-failure.png")
         app.kill()
@@ -248,3 +247,5 @@ def operate(app, artifacts, adbserver, after_step=None, after_close=None):
         raise
     finally:
         adbserver.adb("disconnect")
+    testcase.assertEqual(status, 0, app.finish())
+    print(f"\ne2e {app.frontend.name}: the process ended {seconds:.2f} s after the close", file=sys.stderr)
