@@ -61,11 +61,11 @@ QLineEdit *packagename()
     return child<QLineEdit>(panel(QStringLiteral("uninstallpanel")), QStringLiteral("packagename"));
 }
 
-void clickrow(newgui::AppRows *rows, int row)
+void clickrow(newgui::AppRows *rows, int row, Qt::MouseButton button = Qt::LeftButton)
 {
     const QModelIndex index = rows->model()->index(row, 0);
     rows->scrollTo(index);
-    QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, rows->visualRect(index).center());
+    QTest::mouseClick(rows->viewport(), button, {}, rows->visualRect(index).center());
 }
 
 // The top `height` lines of a row as drawn, and of a factory button of the same text (drawn over the panel for
@@ -190,7 +190,8 @@ private slots:
         QCOMPARE(shownrows(6).size(), 6);
     }
 
-    // A row press puts the package name alone into the uninstall panel's entry and closes the list.
+    // A row press puts the package name alone into the uninstall panel's entry and closes the list; as with a
+    // button, only the left mouse button presses.
     void rowFillsTheEntry()
     {
         Session session;
@@ -200,6 +201,9 @@ private slots:
         QVERIFY(open(applist));
         packagename()->setText(QStringLiteral("typed before"));
         QCOMPARE(shownrows(5).size(), 5);
+        clickrow(approws(), 3, Qt::RightButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(toppanel(), panel(QStringLiteral("applistpanel")));
         clickrow(approws(), 3);
         QTRY_COMPARE(toppanel(), panel(QStringLiteral("uninstallpanel")));
         QCOMPARE(packagename()->text(), QStringLiteral("com.samsung.android.bixby.agent"));
