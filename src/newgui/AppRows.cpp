@@ -26,7 +26,7 @@ AppRows::AppRows(QWidget *parent, const QString &accent, const QString &dark, in
     setModel(&m_shown);
     setItemDelegate(new AppRowDelegate(this, QColor(accent), QColor(dark), rowstep));
     connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex &index) {
-        if (m_choose && index.isValid() && m_leftpress)
+        if (m_choose && index.isValid())
             m_choose(index.data(operations::AppListModel::NameRole).toString());
     });
 }
@@ -41,12 +41,6 @@ void AppRows::setfilter(const QString &text)
 {
     m_shown.setfilter(text);
     rehover();
-}
-
-void AppRows::mousePressEvent(QMouseEvent *event)
-{
-    m_leftpress = event->button() == Qt::LeftButton; // a button takes the left one only
-    QListView::mousePressEvent(event);
 }
 
 void AppRows::mouseMoveEvent(QMouseEvent *event)

@@ -14,7 +14,7 @@ namespace tarvex::newgui {
 // The app list's rows: one per app of the phone, drawn and reacting as the factory's buttons (42 by 2
 // characters, accent text on the dark colour, swapped under the pointer), one every `rowstep` pixels from the
 // view's top; more rows than the view holds scroll. A model and a view, so hundreds of rows cost no widgets.
-// A click on a row with the left mouse button gives its package name to the choose callback.
+// A click on a row (the left mouse button, as for a button) gives its package name to the choose callback.
 class AppRows : public QListView
 {
 public:
@@ -32,7 +32,6 @@ public:
     QModelIndex hovered() const { return m_hovered; }
 
 protected:
-    void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     bool viewportEvent(QEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
@@ -45,7 +44,6 @@ private:
     operations::AppFilterModel m_shown;
     QPersistentModelIndex m_hovered;
     std::function<void(const QString &)> m_choose;
-    bool m_leftpress = false;
 };
 
 } // namespace tarvex::newgui
