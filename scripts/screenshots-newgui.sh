@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Draws the pictures of the dark front-end into docs/newgui-*.png: the main window (at rest and with the
-# pointer on a button) and every panel. The program runs under Xvfb in a fresh working directory, with the
+# pointer on a button) and every panel, the app list with the apps of tools/screenshot-apps.json. The program runs under Xvfb in a fresh working directory, with the
 # test suites' stand-in adb and fastboot alone on PATH, so no device and no Discord client is reached and
 # the fastboot panel opens.
 #   scripts/screenshots-newgui.sh [build directory]   (default: build/screenshots, configured and built here)
@@ -22,6 +22,8 @@ cat >"$work/tools/scenario.json" <<'JSON'
 {"rules": [{"program": "adb", "args": ["devices", "-l"], "exit": 0,
             "stdout": "List of devices attached\nR58M20ABCDE            device usb:1-1 product:a52qxx model:SM_A525F device:a52q transport_id:1\n0123456789ABCDEF       unauthorized usb:1-2 transport_id:2\n\n"}]}
 JSON
+# The phone's apps for the app list: the user's, the phone's own, some disabled, some removed.
+cp "$root/tools/screenshot-apps.json" "$work/tools/packages.json"
 mkdir -p "$root/docs"
 cd "$work/cwd"
 XDG_RUNTIME_DIR="$work/run" TMPDIR="$work/run" xvfb-run -a -s "-screen 0 1280x800x24" \

@@ -1,22 +1,25 @@
-// Draws the classic main window, its four secondary windows and the connection helpers' windows into PNG files,
-// for the documentation.
+// Draws the classic main window, its four secondary windows, the connection helpers' windows and the app window into
+// PNG files, for the documentation.
 // Run it through scripts/screenshots-classic.sh, which gives it stand-ins for adb and fastboot and a real
 // X server (Xvfb), so the windows are drawn with the fonts a user sees.
 #include "classic/AboutWindow.h"
 #include "classic/FastbootWindow.h"
 #include "classic/RecoveryWindow.h"
 #include "classic/SettingWindow.h"
+#include "classic/applist.h"
 #include "classic/classic.h"
 #include "classic/connecthelpers.h"
 #include "classic/report.h"
 #include "operations/table.h"
 #include "operations/transfer.h"
+#include "classic/state.h"
 #include "platform/WidgetDialogs.h"
 #include "platform/Workers.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QListView>
 #include <QThread>
 
 #include <cstdio>
@@ -114,6 +117,15 @@ int main(int argc, char **argv)
     tarvex::operations::postprogress({transfer, tarvex::operations::pushtext(12900000, 28311552), 45});
     settle();
     take("classicmain", "classic-progress.png");
+    // The app window of a connected phone, an app selected.
+    tarvex::classic::set_androidstatus(true);
+    tarvex::classic::set_deviceserial(QStringLiteral("R58M20ABCDE"));
+    tarvex::classic::applistgui();
+    settle();
+    if (auto *list = main->findChild<QListView *>(QStringLiteral("app_list")))
+        list->setCurrentIndex(list->model()->index(1, 0));
+    settle();
+    take("applistgui", "classic-applist.png");
     dialogs.setClosing(true);
     return ok ? 0 : 1;
 }

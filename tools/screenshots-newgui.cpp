@@ -1,6 +1,7 @@
 // Builds the real dark main window, opens each panel through its button and saves a picture of the
 // window (QWidget::grab) for each into the folder given as the only argument. Run it through
 // scripts/screenshots-newgui.sh, which supplies a display, a fresh working directory and stand-in tools.
+#include "myvariable/myvariable.h"
 #include "newgui/Panel.h"
 #include "newgui/newgui.h"
 #include "newgui/state.h"
@@ -107,6 +108,9 @@ int main(int argc, char **argv)
     platform::Workers workers; // drained before the window goes
     platform::setWorkers(&workers);
     window = newgui::startup();
+    // A phone connected (nothing on the panels shows it but the app list, which reads its apps).
+    myvariable::set_androidstatus(true);
+    myvariable::set_connecting_serial(QStringLiteral("R58M20ABCDE"));
     settle();
     const QList<Shot> shots{
         {"newgui-main.png", {}, nullptr},
@@ -118,6 +122,9 @@ int main(int argc, char **argv)
          nullptr},
         {"newgui-feature.png", {QStringLiteral("featuregui")}, nullptr},
         {"newgui-uninstall.png", {QStringLiteral("featuregui"), QStringLiteral("uninstallappgui")}, nullptr},
+        {"newgui-applist.png",
+         {QStringLiteral("featuregui"), QStringLiteral("uninstallappgui"), QStringLiteral("applistgui")},
+         nullptr},
         {"newgui-power.png", {QStringLiteral("powergui")}, nullptr},
         {"newgui-button.png", {QStringLiteral("buttongui")}, nullptr},
         {"newgui-fastboot.png", {QStringLiteral("fastbootgui")}, nullptr},

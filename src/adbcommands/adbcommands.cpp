@@ -203,7 +203,10 @@ Command flashrecovery(const QString &imagePath)
 
 bool succeeded(const Command &command, const CommandResult &result)
 {
-    return result.ok() && !hasLineStarting(result.output, command.failureMarkers);
+    const auto said = [&result](const QString &marker) { return result.output.contains(marker); };
+    return result.ok() && !hasLineStarting(result.output, command.failureMarkers) &&
+           (command.successMarkers.isEmpty() ||
+            std::any_of(command.successMarkers.begin(), command.successMarkers.end(), said));
 }
 
 QString shellQuote(const QString &value)

@@ -2,6 +2,7 @@
 
 #include "adbcommands/devices.h"
 #include "adbcommands/failures.h"
+#include "adbcommands/packages.h"
 #include "adbcommands/wireless.h"
 #include "platform/ProcessRunner.h"
 
@@ -64,7 +65,7 @@ Command flashrecovery(const QString &imagePath);
 
 // Whether a finished command succeeded, as its builder said it is judged: exit status 0, and no line of output
 // starting with one of the command's failure markers (the package operations carry "Failure", disable-user
-// also "Error:").
+// also "Error:"), and, for a command that names what its success prints, that text in the output.
 bool succeeded(const Command &command, const CommandResult &result);
 
 // Quotes a value for the device's shell: single quotes, an embedded ' written as '\''.

@@ -4,6 +4,7 @@
 #include "classic/FastbootWindow.h"
 #include "classic/MainWindow.h"
 #include "classic/SettingWindow.h"
+#include "classic/applist.h"
 #include "classic/classic.h"
 #include "classic/connecthelpers.h"
 #include "classic/features.h"
@@ -42,6 +43,7 @@ void buildmenus(MainWindow &window)
         {0, QStringLiteral("終了"), QStringLiteral("closegui_action"), closegui},
         {1, QStringLiteral("fastbootの実行"), QStringLiteral("fastbootgui_action"), fastbootgui},
         {1, QStringLiteral("設定を開く"), QStringLiteral("opensetting_action"), opensetting},
+        {1, operations::texts::applist + more, QStringLiteral("applistgui_action"), applistgui},
         {2, QStringLiteral("Discordサーバーに入る"), QStringLiteral("discordserverinvite_action"), discordserverinvite},
         {2, QStringLiteral("このツールについて"), QStringLiteral("aboutgui_action"), aboutgui},
         {3, operations::texts::devicelist + more, QStringLiteral("devicelistgui_action"), devicelistgui},

@@ -29,6 +29,7 @@ struct WindowFlags
     bool devicelist_gui_status = true;
     bool pairing_gui_status = true;
     bool qrpairing_gui_status = true;
+    bool applist_gui_status = true;
 };
 WindowFlags &windowflags();
 

@@ -1,6 +1,9 @@
 #include "commands/feature.h"
 
 #include "commands/handler.h"
+#include "myvariable/myvariable.h"
+#include "operations/apps.h"
+#include "operations/connection.h"
 
 namespace tarvex::feature {
 
@@ -67,6 +70,40 @@ void forcedisableapp(const QString &packagename)
 void forcenowdisableapp(const QString &packagename)
 {
     handler::work(Op::Forcedisable, packagename);
+}
+
+void enableapp(const QString &packagename)
+{
+    handler::press(Op::Enable, nowenableapp, packagename);
+}
+void nowenableapp(const QString &packagename)
+{
+    handler::work(Op::Enable, packagename);
+}
+
+void restoreapp(const QString &packagename)
+{
+    handler::press(Op::Restore, nowrestoreapp, packagename);
+}
+void nowrestoreapp(const QString &packagename)
+{
+    handler::work(Op::Restore, packagename);
+}
+
+bool listready()
+{
+    return handler::handlerready();
+}
+
+void listapps(std::function<void(const std::optional<QList<adbcommands::App>> &)> show)
+{
+    if (!listready())
+        return;
+    handler::startworker(QStringLiteral("listapps"), [show = std::move(show)] {
+        const std::optional<QList<adbcommands::App>> apps =
+            operations::apps::readapps(myvariable::get_connecting_serial());
+        operations::connection::ongui([show, apps] { show(apps); });
+    });
 }
 
 } // namespace tarvex::feature

@@ -5,10 +5,13 @@
 #include "newgui/factories.h"
 #include "newgui/look.h"
 #include "newgui/panels.h"
+#include "operations/texts.h"
 
 // The four guarded operation panels: each button calls one operation handler, which tests the busy flag,
 // the connection and its input itself.
 namespace tarvex::newgui {
+
+namespace texts = operations::texts;
 
 void featuregui()
 {
@@ -28,7 +31,8 @@ void featuregui()
         });
 }
 
-// Opened from the feature panel, over it; the package-name entry is empty at every opening.
+// Opened from the feature panel, over it; the package-name entry is empty at every opening. Below its 戻る: the
+// app list that fills the entry, and the way back from a disable and from a force-uninstall.
 void uninstallappgui()
 {
     auto *panel = new Panel(QStringLiteral("uninstallpanel"), true);
@@ -36,17 +40,21 @@ void uninstallappgui()
         ->setObjectName(QStringLiteral("packagelabel"));
     QLineEdit *entry = create_entry(panel, 144, 8);
     entry->setObjectName(QStringLiteral("packagename"));
-    const auto uninstallapp = [entry] { feature::uninstallapp(entry->text()); };
-    const auto forceuninstallapp = [entry] { feature::forceuninstallapp(entry->text()); };
-    const auto forcedisableapp = [entry] { feature::forcedisableapp(entry->text()); };
+    const auto withname = [entry](void (*handler)(const QString &)) {
+        return [entry, handler] { handler(entry->text()); };
+    };
     const auto destroyframe = backaction(panel);
     addbuttons(panel,
                {
-                   {"uninstallapp", QStringLiteral("アンインストール"), QStringLiteral("#ff009b"), 37, uninstallapp},
-                   {"forceuninstallapp", QStringLiteral("強制アンインストール"), QStringLiteral("#46ff00"), 72,
-                    forceuninstallapp},
-                   {"forcedisableapp", QStringLiteral("強制無効化"), QStringLiteral("#0055ff"), 109, forcedisableapp},
+                   {"uninstallapp", texts::uninstall, QStringLiteral("#ff009b"), 37, withname(feature::uninstallapp)},
+                   {"forceuninstallapp", texts::forceuninstall, QStringLiteral("#46ff00"), 72,
+                    withname(feature::forceuninstallapp)},
+                   {"forcedisableapp", texts::forcedisable, QStringLiteral("#0055ff"), 109,
+                    withname(feature::forcedisableapp)},
                    {"destroyframe", QStringLiteral("戻る"), QStringLiteral("#7115ba"), 146, destroyframe},
+                   {"applistgui", texts::applist, QStringLiteral("#ffcc66"), 183, [entry] { applistgui(entry); }},
+                   {"enableapp", texts::enable, QStringLiteral("#61ff77"), 220, withname(feature::enableapp)},
+                   {"restoreapp", texts::restore, QStringLiteral("#fffe00"), 257, withname(feature::restoreapp)},
                });
 }
 

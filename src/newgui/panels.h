@@ -20,6 +20,8 @@ void qrpairinggui(QLineEdit *entry);
 std::function<void(const QString &)> intoentry(QLineEdit *entry);
 void featuregui();
 void uninstallappgui();
+// Opened from the uninstall panel, over it; `entry` is its package-name entry, which a chosen app fills.
+void applistgui(QLineEdit *entry);
 void powergui();
 void buttongui();
 void fastbootgui();

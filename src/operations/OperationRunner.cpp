@@ -54,6 +54,8 @@ QString boxtext(const Operation &operation, const Ran &ran)
         return ran.refusal;
     if (ran.ok)
         return operation.success.text;
+    if (operation.unsupported && result.started && operation.unsupported(result.output))
+        return operation.unsupportedtext;
     if (!operation.reason || !result.started)
         return operation.failure.text;
     const std::optional<adbcommands::FailureReason> reason = operation.reason(adbmessages(result));
@@ -110,7 +112,7 @@ Ran runcommands(const Operation &operation, const QString &value, Tracker &track
 
 } // namespace
 
-void work(const Operation &operation, const QString &value, Reporter &reporter)
+bool work(const Operation &operation, const QString &value, Reporter &reporter)
 {
     Q_ASSERT(QThread::currentThread() != QCoreApplication::instance()->thread());
     const QString serial = reporter.serial();
@@ -118,7 +120,7 @@ void work(const Operation &operation, const QString &value, Reporter &reporter)
         // Without "-s", adb would take whichever single device it has (a phone on USB): refused, never bare.
         myfunction::msgbox_showwarning(texts::notconnected);
         reporter.release(operation);
-        return;
+        return false;
     }
     Tracker tracker(operation, reporter, serial);
     const Ran ran = runcommands(operation, value, tracker);
@@ -134,6 +136,7 @@ void work(const Operation &operation, const QString &value, Reporter &reporter)
         reporter.record(operation, outcome);
     }
     reporter.release(operation);
+    return ran.ok;
 }
 
 bool agreed(const Operation &operation)

@@ -39,7 +39,8 @@ public:
 // The worker: runs the operation's command on `value` (a path, a package name, or nothing) and reports it. An install
 // of an app bundle runs the bundle's steps; a long command shows its progress and may be stopped (its box and entry
 // then say so). An adb operation with no serial to name is refused ("not connected") and released, never run.
-void work(const Operation &operation, const QString &value, Reporter &reporter);
+// Gives whether it succeeded.
+bool work(const Operation &operation, const QString &value, Reporter &reporter);
 
 // The retry/cancel question of the operation, when it has one: whether the user agreed (always, without one).
 bool agreed(const Operation &operation);

@@ -84,6 +84,17 @@ const Operation *table()
          .success = {Box::Info, QStringLiteral("強制無効化が完了しました"), QStringLiteral("強制無効化成功")},
          .failure = {Box::Error, QStringLiteral("強制無効化に失敗しました。無効化できないアプリか、すでに無効化されているか、パッケージ名が間違っているか、または接続が切断されている可能性があります。"),
                      QStringLiteral("強制無効化失敗")}},
+        // The way back from a disable and from a force-uninstall.
+        {.op = Op::Enable, .worker = QStringLiteral("nowenableapp"), .packagename = true, .command = adbcommands::enableapp,
+         .success = {Box::Info, QStringLiteral("有効化が完了しました"), QStringLiteral("有効化成功")},
+         .failure = {Box::Error, QStringLiteral("有効化に失敗しました。パッケージ名が間違っているか、または接続が切断されている可能性があります。"),
+                     QStringLiteral("有効化失敗")}},
+        {.op = Op::Restore, .worker = QStringLiteral("nowrestoreapp"), .packagename = true, .command = adbcommands::restoreapp,
+         .success = {Box::Info, QStringLiteral("復元が完了しました"), QStringLiteral("復元成功")},
+         .failure = {Box::Error, QStringLiteral("復元に失敗しました。復元できないアプリか、パッケージ名が間違っているか、または接続が切断されている可能性があります。"),
+                     QStringLiteral("復元失敗")},
+         .unsupported = adbcommands::lacksinstallexisting,
+         .unsupportedtext = QStringLiteral("この端末のAndroidは復元に対応していません。復元にはより新しいAndroidが必要です。")},
 
         // Power: the classic status line turns idle as soon as the command has ended.
         {.op = Op::Shutdown, .worker = QStringLiteral("nowshutdown"), .command = [](const QString &) { return adbcommands::reboot(Reboot::Shutdown); },

@@ -21,6 +21,8 @@ enum class Op {
     Uninstall,
     Forceuninstall,
     Forcedisable,
+    Enable,
+    Restore,
     Shutdown,
     Reboot,
     Bootloader,
@@ -63,6 +65,10 @@ struct Operation
     // Reads why the command failed from its output: the failure's box adds a line with the reason. Null, or no
     // reason found: the box as it is.
     std::optional<adbcommands::FailureReason> (*reason)(const QString &output) = nullptr;
+    // Reads from a failure's output that the phone cannot do this at all (its Android lacks the command): the
+    // box then shows `unsupportedtext` instead. Null: never.
+    bool (*unsupported)(const QString &output) = nullptr;
+    QString unsupportedtext{};
     // A fastboot operation: it works on a device in bootloader mode, tested first, and runs behind the window's
     // input guard instead of the busy flag.
     bool fastboot = false;

@@ -98,6 +98,21 @@ inline const QString bundletoolarge = QStringLiteral("展開すると8GBを超�
 inline const QString bundlenospace = QStringLiteral("一時フォルダの空き容量が足りないため、バンドルを展開できません。");
 inline const QString bundleunpacking = QStringLiteral("バンドルを展開できませんでした。ファイルが壊れている可能性があります。");
 
+// The phone's apps: the list to choose from, and the way back from a force-uninstall or a disable. The three
+// package operations' button texts serve both front-ends.
+inline const QString uninstall = QStringLiteral("アンインストール");
+inline const QString forceuninstall = QStringLiteral("強制アンインストール");
+inline const QString forcedisable = QStringLiteral("強制無効化");
+inline const QString applist = QStringLiteral("アプリ一覧");
+inline const QString chooseapp = QStringLiteral("アプリを選択");
+inline const QString enable = QStringLiteral("有効化");
+inline const QString restore = QStringLiteral("復元");
+inline const QString appdisabled = QStringLiteral("（無効）");
+inline const QString appremoved = QStringLiteral("（削除済み）");
+inline const QString noapps = QStringLiteral("アプリが見つかりません");
+inline const QString appsfailed = QStringLiteral("アプリ一覧を取得できませんでした。接続が切断されている可能性があります。");
+inline const QString selectapp = QStringLiteral("アプリを選択してください");
+
 // The status line's idle text (classic).
 inline const QString idle = QStringLiteral("待機中");
 

@@ -41,6 +41,8 @@ struct Command
     // How the outcome is judged besides the exit status: a line of output that starts (blanks aside) with one of
     // these reports a failure even after exit status 0.
     QStringList failureMarkers;
+    // When not empty, the output must also hold one of these (a command whose success prints a line of its own).
+    QStringList successMarkers;
     // The output also holds what the program wrote to standard error (where it reports what it cannot do).
     bool withErrors = false;
 

@@ -134,6 +134,54 @@ class AdbCliCheck(unittest.TestCase):
             self.assertEqual([entry["failed"] for entry in device.records("push")], [True, False])
             self.disconnect(device)
 
+    def test_package_table(self):
+        """The phone's apps as the program reads and changes them: the listings by their flags, each change as
+        the phone answers it and written back to the table; restoring on an Android without install-existing."""
+        table = {"install_existing": True, "packages": [
+            {"name": "jp.naver.line.android", "state": "enabled", "user": True},
+            {"name": "com.example my app", "state": "disabled", "user": True},
+            {"name": "com.sec.android.app.sbrowser", "state": "enabled", "user": False},
+            {"name": "com.facebook.appmanager", "state": "removed", "user": False},
+        ]}
+        listed = {
+            "-u": ["jp.naver.line.android", PACKAGE, "com.sec.android.app.sbrowser", "com.facebook.appmanager"],
+            "": ["jp.naver.line.android", PACKAGE, "com.sec.android.app.sbrowser"],
+            "-d": [PACKAGE], "-3 -u": ["jp.naver.line.android", PACKAGE],
+        }
+        changes = [
+            (["pm", "enable", "--user", "0", f"'{PACKAGE}'"], 0, f"Package {PACKAGE} new state: enabled\n"),
+            (["pm", "disable-user", "--user", "0", "'com.sec.android.app.sbrowser'"], 0,
+             "Package com.sec.android.app.sbrowser new state: disabled-user\n"),
+            (["pm", "uninstall", "-k", "--user", "0", "'jp.naver.line.android'"], 0, "Success\n"),
+            (["cmd", "package", "install-existing", "--user", "0", "'com.facebook.appmanager'"], 0,
+             "Package com.facebook.appmanager installed for user: 0\n"),
+            (["pm", "enable", "--user", "0", "'jp.naver.line.android'"], 255, ""),  # removed: restore it first
+            (["cmd", "package", "install-existing", "--user", "0", "'no.such.app'"], 1,
+             "Package no.such.app doesn't exist\n"),
+        ]
+        with StandIn(self.root, "apps", packages=table) as device:
+            self.connect(device)
+            for flags, names in listed.items():
+                with self.subTest(flags=flags):
+                    result = self.adb("-s", device.address, "shell", "pm", "list", "packages", *flags.split(),
+                                      "--user", "0")
+                    self.assertEqual((result.returncode, result.stdout), (0, "".join(f"package:{n}\n" for n in names)))
+            for args, status, output in changes:
+                with self.subTest(args=args):
+                    result = self.adb("-s", device.address, "shell", *args)
+                    self.assertEqual((result.returncode, result.stdout), (status, output), result.stderr)
+            self.assertEqual(device.packages(), {"jp.naver.line.android": "removed", PACKAGE: "enabled",
+                                                 "com.sec.android.app.sbrowser": "disabled",
+                                                 "com.facebook.appmanager": "enabled"})
+            self.disconnect(device)
+        table["install_existing"] = False
+        with StandIn(self.root, "old-android", packages=table) as device:
+            self.connect(device)
+            result = self.adb("shell", "cmd", "package", "install-existing", "--user", "0", "'com.facebook.appmanager'")
+            self.assertEqual((result.returncode, result.stdout), (255, "Unknown command: install-existing\n"))
+            self.assertEqual(device.packages()["com.facebook.appmanager"], "removed")
+            self.disconnect(device)
+
     def test_checksummed_protocol_version(self):
         with StandIn(self.root, "checksums", checksums=True) as device:
             self.connect(device)

@@ -17,6 +17,9 @@ answers a wlan0 route whose source is that address, and "tcpip:PORT" makes the d
 does after `adb tcpip PORT`, a second way to the same device. The address and port are taken at start, so a
 connection there is refused until then, and a port that is taken ends the stand-in at once (status 3).
 
+With a package table (--packages, see adbapps.Packages) the device has apps: the package manager's listings and the
+commands that change an app are answered from it, and each change is written back to the file.
+
 Every request is written as one JSON line to the record file; the answers come from a scenario (a JSON
 file, see Scenario) and default to success. Standard library only.
 """
@@ -35,6 +38,8 @@ import struct
 import sys
 import threading
 import time
+
+from adbapps import Packages
 
 VERSION_MIN = 0x01000000
 VERSION_SKIP_CHECKSUM = 0x01000001
@@ -293,9 +298,10 @@ class Connection:
 class Device:
     """The services a stand-in device offers, and its small file system for pushes."""
 
-    def __init__(self, recorder, scenario, version=VERSION_SKIP_CHECKSUM, wifi=None, rate=0):
+    def __init__(self, recorder, scenario, version=VERSION_SKIP_CHECKSUM, wifi=None, rate=0, packages=None):
         self.recorder = recorder
         self.scenario = scenario
+        self.packages = packages  # the apps, when the device has a package table
         self.version = version
         self.wifi = wifi  # the Wi-Fi listener, taken and waiting for "tcpip:"
         self.files = {}
@@ -318,7 +324,9 @@ class Device:
     def shell(self, stream, service):
         options, command = service.split(":", 1)
         argv = shell_split(command)
-        answer = self.scenario.answer("shell", command) or self.transfers.shell(argv)
+        # The package table, when there is one, answers its commands before the scenario and its defaults.
+        answer = ((self.packages and self.packages.answer(argv)) or self.scenario.answer("shell", command)
+                  or self.transfers.shell(argv))
         status = int(answer.get("exit", 0))
         self.recorder.write(event="shell", service=service, command=command, argv=argv, exit=status,
                             at=stream.connection.local)
@@ -535,8 +543,9 @@ def serve(args):
             print(f"adbdevice: cannot take the Wi-Fi address {args.wifi_address}:{args.wifi_port}: {error}",
                   file=sys.stderr, flush=True)
             sys.exit(ADDRESS_TAKEN)
+    packages = Packages(args.packages) if args.packages else None
     listeners.device = Device(Recorder(args.record), Scenario(args.scenario, args.wifi_address), version, wifi,
-                              args.rate)
+                              args.rate, packages)
     listener = socket.create_server(("127.0.0.1", args.port))
     port = listener.getsockname()[1]
     if args.port_file:
@@ -557,6 +566,7 @@ def main():
     parser.add_argument("--wifi-port", type=int, default=5555, help="the port that \"tcpip:\" opens there")
     parser.add_argument("--rate", type=int, default=0,
                         help="bytes a second the device takes a push's data at (0: as fast as it comes)")
+    parser.add_argument("--packages", help="JSON file of the device's apps (adbapps.py), changed as they change")
     parser.add_argument("--checksums", action="store_true",
                         help="offer the first protocol version, so that every message carries a checked checksum")
     args = parser.parse_args()

@@ -20,8 +20,7 @@ import xdriver  # noqa: E402
 from downloadpage_check import PAGE, XDG_OPEN  # noqa: E402
 from e2esupport import EMPTY_DEVICE_LIST, AdbServerCase, StandIn, run_checks, wait_until  # noqa: E402
 from gui_check import CLASSIC_POSITIONS, CLASSIC_SIZE, NEW_POSITIONS, config, row  # noqa: E402
-from tarvexapp import (  # noqa: E402
-    SETTLE, FrontEnd, Step, TarvexApp, assert_no_stray_windows, check_single_export, environment)
+from tarvexapp import SETTLE, FrontEnd, Step, TarvexApp, check_single_export, environment, operate  # noqa: E402
 
 TARVEX = None
 CODE = "123456"
@@ -113,7 +112,7 @@ class ConnectHelpersEndToEnd(AdbServerCase):
             with StandIn(self.root, f"{name}-device", wifi=True) as device:
                 self.plug_in(device)
                 app = TarvexApp(TARVEX, workdir, self.environment(name), build(device), Located(device), self.root)
-                self.operate(app, name)
+                self.operate(app)
                 self.check_device(device)
                 check_single_export(self, workdir, app)
         except BaseException:
@@ -142,29 +141,21 @@ class ConnectHelpersEndToEnd(AdbServerCase):
     def pages(self):
         return self.browserlog.read_text().splitlines() if self.browserlog.exists() else []
 
-    def operate(self, app, name):
+    def operate(self, app):
         """Every step, each followed by the pages handed over so far; then the close."""
-        pages = 0
-        try:
-            for step in app.frontend.steps:
-                app.run(step)
-                pages += step.target in PAGE_STEPS
-                xdriver.wait_for(lambda: len(self.pages()) >= pages, 10, f"the download page after {step}")
-                time.sleep(SETTLE)
-                self.assertEqual(self.pages(), [PAGE] * pages, f"after {step}")
-            assert_no_stray_windows(app)
-            seconds, status = app.close()
+        pages = [0]
+
+        def page_after(step):
+            pages[0] += step.target in PAGE_STEPS
+            xdriver.wait_for(lambda: len(self.pages()) >= pages[0], 10, f"the download page after {step}")
+            time.sleep(SETTLE)
+            self.assertEqual(self.pages(), [PAGE] * pages[0], f"after {step}")
+
+        def devices_gone():
             # The exit's disconnect has let go of the device at both addresses.
             self.assertTrue(wait_until(lambda: self.server.adb("devices").stdout == EMPTY_DEVICE_LIST, 10))
-        except BaseException:
-            xdriver.screenshot(self.root / f"{name}-failure.png")
-            app.kill()
-            print(app.finish(), file=sys.stderr)
-            raise
-        finally:
-            self.server.adb("disconnect")  # the next front-end starts with no device, whatever happened
-        self.assertEqual(status, 0, app.finish())
-        print(f"\ne2e {name}: the process ended {seconds:.2f} s after the close", file=sys.stderr)
+
+        operate(self, app, self.root, self.server, page_after, devices_gone)
 
     def check_device(self, device):
         """Connected to at both addresses, once each (adb's `connect` to an address it is connected to already only

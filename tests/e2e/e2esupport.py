@@ -97,7 +97,7 @@ class StandIn:
     """The device stand-in as a child process; `records()` reads what it has received so far. With `wifi`, it
     is also on Wi-Fi (see adbdevice.py) at `wifi_address`."""
 
-    def __init__(self, root, name="device", scenario=None, checksums=False, wifi=False, rate=0):
+    def __init__(self, root, name="device", scenario=None, checksums=False, wifi=False, rate=0, packages=None):
         self.dir = Path(root) / name
         self.dir.mkdir(parents=True, exist_ok=True)
         self.record = self.dir / "record.jsonl"
@@ -107,6 +107,10 @@ class StandIn:
             scenariofile = self.dir / "scenario.json"
             scenariofile.write_text(json.dumps(scenario), encoding="utf-8")
             command += ["--scenario", str(scenariofile)]
+        self.packagefile = self.dir / "packages.json"
+        if packages is not None:  # the phone's apps (adbdevice.Packages), changed by the commands that change them
+            self.packagefile.write_text(json.dumps(packages, ensure_ascii=False), encoding="utf-8")
+            command += ["--packages", str(self.packagefile)]
         if checksums:
             command.append("--checksums")
         if rate:
@@ -161,6 +165,11 @@ class StandIn:
         if self.process and self.process.poll() is None:
             self.process.terminate()
             self.process.wait(10)
+
+    def packages(self):
+        """The package table as the device's commands have left it: name -> state."""
+        table = json.loads(self.packagefile.read_text(encoding="utf-8"))
+        return {app["name"]: app["state"] for app in table["packages"]}
 
     def records(self, *events):
         if not self.record.exists():

@@ -4,6 +4,7 @@ operation has finished (the device received its request and no adb started by th
 
 import os
 import subprocess
+import sys
 import time
 from dataclasses import dataclass, field
 from pathlib import Path
@@ -224,3 +225,27 @@ def assert_no_stray_windows(app):
     if leftover:
         raise AssertionError(f"windows still open: {leftover}")
 
+
+def operate(testcase, app, artifacts, adbserver, after_step=None, after_close=None):
+    """Every step of the app's front-end, each followed by `after_step(step)`; no window left but the main one; the
+    close, then `after_close()`; the program must end with status 0. On any failure a screenshot of the screen, the
+    program killed and what it wrote printed. The adb server lets go of every device at the end, whatever happened,
+    so the next front-end starts with none."""
+    try:
+        for step in app.frontend.steps:
+            app.run(step)
+            if after_step:
+                after_step(step)
+        assert_no_stray_windows(app)
+        seconds, status = app.close()
+        if after_close:
+            after_close()
+    except BaseException:
+        xdriver.screenshot(Path(artifacts) / f"{app.frontend.name}-failure.png")
+        app.kill()
+        print(app.finish(), file=sys.stderr)
+        raise
+    finally:
+        adbserver.adb("disconnect")
+    testcase.assertEqual(status, 0, app.finish())
+    print(f"\ne2e {app.frontend.name}: the process ended {seconds:.2f} s after the close", file=sys.stderr)

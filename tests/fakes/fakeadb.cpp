@@ -7,14 +7,19 @@
 // "stderr_hex" gives what it writes to standard error, after its standard output.
 // "hold" makes the run wait until the file release-<name> exists (it creates held-<name> first), which lets
 // a test keep a worker busy. "times" with "id" makes a rule answer only its first that many matching runs (it
-// counts them in used-<id>), so a later run finds the next rule. Without a matching rule it prints nothing and
-// exits 0, unless the scenario names a device folder:
+// counts them in used-<id>), so a later run finds the next rule. Without a matching rule, adb acts as a small device
+// when the scenario names a device folder:
 //   {"device": "<folder>", "rate": <bytes a second, 0: no limit>, "rules": [...]}
-// Then adb with no matching rule acts as a small device whose storage is that folder (a path on the device is the
-// folder's path below it): "push LOCAL REMOTE" copies the file there at the rate, the copy growing as it goes;
-// "shell stat -c %s PATH" prints a file's size; "shell rm -f PATH" removes it (PATH as the device's shell reads it,
-// single quotes and all); "install LOCAL" and "install-multiple LOCAL..." copy each file into installed/ (install at
-// the rate) and print "Success". "-s SERIAL" before the command is passed over.
+// Its storage is that folder (a path on the device is the folder's path below it): "push LOCAL REMOTE" copies the
+// file there at the rate, the copy growing as it goes; "shell stat -c %s PATH" prints a file's size; "shell rm -f
+// PATH" removes it (PATH as the device's shell reads it, single quotes and all); "install LOCAL" and
+// "install-multiple LOCAL..." copy each file into installed/ (install at the rate) and print "Success". "-s SERIAL"
+// before the command is passed over. Otherwise the package table (fakepackages.h) answers adb's package commands;
+// anything else prints nothing and exits 0.
+// With a file stamp-ends in $FAKE_TOOLS_DIR, each run appends the steady clock's time at its end, in
+// nanoseconds, as a line of ends.txt there (the benchmark times what follows the last adb call).
+#include "fakepackages.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -292,8 +297,14 @@ int main(int argc, char **argv)
         std::this_thread::sleep_for(std::chrono::milliseconds(rule["delay_ms"].get<int>()));
     if (rule.contains("hold"))
         hold(dir, rule["hold"].get<std::string>());
-    const std::string out =
-        rule.contains("stdout_hex") ? fromHex(rule["stdout_hex"].get<std::string>()) : rule.value("stdout", std::string());
+    std::string out = rule.contains("stdout_hex") ? fromHex(rule["stdout_hex"].get<std::string>())
+                                                  : rule.value("stdout", std::string());
+    int exitcode = rule.value("exit", 0);
+    if (rule.empty() && program == "adb")
+        if (const std::optional<fakepackages::Answer> answer = fakepackages::answer(dir, args)) {
+            out = answer->out;
+            exitcode = answer->exit;
+        }
     std::fwrite(out.data(), 1, out.size(), stdout);
     std::fflush(stdout);
     const std::string err = fromHex(rule.value("stderr_hex", std::string()));
@@ -306,5 +317,10 @@ int main(int argc, char **argv)
 #endif
         std::abort();
     }
-    return rule.value("exit", 0);
+    if (fs::exists(dir / "stamp-ends")) {
+        const auto now = std::chrono::steady_clock::now().time_since_epoch();
+        std::ofstream(dir / "ends.txt", std::ios::app)
+            << std::chrono::duration_cast<std::chrono::nanoseconds>(now).count() << '\n';
+    }
+    return exitcode;
 }

@@ -322,7 +322,7 @@ private slots:
                                       QStringLiteral("接続")}));
         const QList<QStringList> entries = {
             {QStringLiteral("DiscordRPC"), QStringLiteral("設定"), QString(), QStringLiteral("終了")},
-            {QStringLiteral("fastbootの実行"), QStringLiteral("設定を開く")},
+            {QStringLiteral("fastbootの実行"), QStringLiteral("設定を開く"), QStringLiteral("アプリ一覧…")},
             {QStringLiteral("Discordサーバーに入る"), QStringLiteral("このツールについて")},
             {QStringLiteral("端末一覧…"), QStringLiteral("Wi-Fiで接続"), QStringLiteral("ペアリング…")}};
         for (qsizetype i = 0; i < menus.size(); ++i) {

@@ -76,6 +76,12 @@ private slots:
             "button", QStringLiteral("強制無効化"), "#0055ff", 109);
         row({QStringLiteral("featuregui"), QStringLiteral("uninstallappgui")}, "uninstallpanel", "destroyframe",
             "button", QStringLiteral("戻る"), "#7115ba", 146);
+        row({QStringLiteral("featuregui"), QStringLiteral("uninstallappgui")}, "uninstallpanel", "applistgui",
+            "button", QStringLiteral("アプリ一覧"), "#ffcc66", 183);
+        row({QStringLiteral("featuregui"), QStringLiteral("uninstallappgui")}, "uninstallpanel", "enableapp",
+            "button", QStringLiteral("有効化"), "#61ff77", 220);
+        row({QStringLiteral("featuregui"), QStringLiteral("uninstallappgui")}, "uninstallpanel", "restoreapp",
+            "button", QStringLiteral("復元"), "#fffe00", 257);
         row({QStringLiteral("powergui")}, "powerpanel", "shutdown", "button", QStringLiteral("シャットダウン"),
             "#ffcc66", 0);
         row({QStringLiteral("powergui")}, "powerpanel", "reboot", "button", QStringLiteral("再起動"), "#ff009b", 37);

@@ -232,3 +232,32 @@ QStringList FakeTools::words(const char *line)
 {
     return QString::fromLatin1(line).split(QLatin1Char(' '));
 }
+
+void FakeTools::packages(const QList<Package> &table, bool installExisting)
+{
+    QJsonArray apps;
+    for (const Package &app : table)
+        apps.append(QJsonObject{{QStringLiteral("name"), app.name},
+                                {QStringLiteral("state"), app.state},
+                                {QStringLiteral("user"), app.user}});
+    QFile file(m_dir.filePath(QStringLiteral("packages.json")));
+    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    file.write(QJsonDocument(QJsonObject{{QStringLiteral("install_existing"), installExisting},
+                                         {QStringLiteral("packages"), apps}})
+                   .toJson());
+}
+
+QList<FakeTools::Package> FakeTools::packages() const
+{
+    QFile file(m_dir.filePath(QStringLiteral("packages.json")));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QList<Package> table;
+    for (const QJsonValue &value :
+         QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("packages")).toArray()) {
+        const QJsonObject app = value.toObject();
+        table.append({app.value(QStringLiteral("name")).toString(), app.value(QStringLiteral("state")).toString(),
+                      app.value(QStringLiteral("user")).toBool()});
+    }
+    return table;
+}

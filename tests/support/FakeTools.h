@@ -62,6 +62,20 @@ public:
     // A path on that device (absolute, as adb names it) as a path of this computer.
     QString deviceFile(const QString &path) const;
 
+    // The phone's apps for the fake's package table (tests/fakes/fakepackages.h): adb then answers the package
+    // manager's listings from it and its changes change it. `installExisting` false: an Android without
+    // "cmd package install-existing".
+    struct Package
+    {
+        QString name;
+        QString state; // "enabled", "disabled" or "removed"
+        bool user = false;
+        bool operator==(const Package &) const = default;
+    };
+    void packages(const QList<Package> &table, bool installExisting = true);
+    // The table as the fake's commands have left it.
+    QList<Package> packages() const;
+
     // Removes one of the two tools from PATH.
     void remove(const QString &program);
     // Puts a copy of the fake under the tool's file name (adb.exe on Windows) into another folder.

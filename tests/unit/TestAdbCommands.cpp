@@ -151,7 +151,8 @@ private slots:
         QSKIP("needs a POSIX shell (/bin/sh) to parse the line as the device does; Windows has none");
 #endif
         QFETCH(QString, name);
-        for (const Command &command : {adbcommands::forceuninstall(name), adbcommands::disableuser(name)}) {
+        for (const Command &command : {adbcommands::forceuninstall(name), adbcommands::disableuser(name),
+                                        adbcommands::enableapp(name), adbcommands::restoreapp(name)}) {
             const QString deviceLine = command.args.mid(1).join(QLatin1Char(' '));
             QProcess shell;
             shell.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("printf '%s\\0' ") + deviceLine});
