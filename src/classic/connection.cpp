@@ -3,6 +3,7 @@
 #include "adbcommands/adbcommands.h"
 #include "classic/report.h"
 #include "classic/state.h"
+#include "myfunction/keptsettings.h"
 #include "operations/OperationRunner.h"
 #include "operations/connection.h"
 #include "operations/texts.h"
@@ -26,11 +27,12 @@ bool addressgiven(const QLineEdit &address)
     return false;
 }
 
-// The connected device from now on: every command names it.
-void connectedas(const QString &serial)
+// The connected device from now on: every command names it. Its address is offered again by the IP entry.
+void connectedas(const QString &serial, const QString &address)
 {
     set_deviceserial(serial);
     set_androidstatus(true);
+    myfunction::keepaddress(address);
 }
 
 QString withaddress(QString text, const QString &address)
@@ -75,7 +77,7 @@ void reportconnect(const QString &address, const std::optional<QString> &serial)
     }
     changestatus(QStringLiteral("接続完了"));
     msgbox_showinfo(operations::texts::connected);
-    connectedas(*serial);
+    connectedas(*serial, address);
     addlog(operations::texts::connectedto(address));
 }
 
@@ -110,7 +112,7 @@ void reconnect(const QString &address)
         msgbox_showinfo(operations::texts::connected);
         changestatus(QStringLiteral("再接続しました"));
         addlog(withaddress(QStringLiteral("{address}に再接続しました"), address));
-        connectedas(*serial);
+        connectedas(*serial, address);
     }
     setbuttonsenabled(reconnectbuttons, true);
     changestatus(operations::texts::idle);

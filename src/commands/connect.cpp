@@ -2,6 +2,7 @@
 
 #include "adbcommands/adbcommands.h"
 #include "commands/operation.h"
+#include "myfunction/keptsettings.h"
 #include "myfunction/msgbox.h"
 #include "myvariable/myvariable.h"
 #include "operations/OperationRunner.h"
@@ -31,6 +32,7 @@ void report(const QString &address, const std::optional<QString> &serial)
     myvariable::set_connecting_serial(*serial);
     myvariable::set_androidstatus(true);
     myvariable::set_connecting_ip(address);
+    myfunction::keepaddress(address); // offered again by the address entries
 }
 
 class NewConnection : public operations::connection::Connection

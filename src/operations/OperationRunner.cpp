@@ -43,7 +43,7 @@ QString adbmessages(const platform::CommandResult &result)
 }
 
 // The outcome's box text; a failure's gets one more line when adb said why.
-QString boxtext(const Operation &operation, bool ok, const platform::CommandResult &result)
+QString outcometext(const Operation &operation, bool ok, const platform::CommandResult &result)
 {
     if (ok)
         return operation.success.text;
@@ -51,6 +51,16 @@ QString boxtext(const Operation &operation, bool ok, const platform::CommandResu
         return operation.failure.text;
     const std::optional<adbcommands::FailureReason> reason = operation.reason(adbmessages(result));
     return reason ? operation.failure.text + QLatin1Char('\n') + reasonline(*reason) : operation.failure.text;
+}
+
+// The box text, and on success and failure alike one more line when adb ended another program's server on the
+// way (it says so on standard error, or in an output that holds standard error).
+QString boxtext(const Operation &operation, bool ok, const platform::CommandResult &result)
+{
+    const QString text = outcometext(operation, ok, result);
+    const std::optional<adbcommands::ServerClash> clash =
+        adbcommands::serverclash(adbmessages(result) + QLatin1Char('\n') + QString::fromUtf8(result.rawErrors));
+    return clash ? text + QLatin1Char('\n') + clashline(*clash) : text;
 }
 
 // Runs `work` on a worker named `name` behind the input guard; back on the GUI thread, lowers the guard and
