@@ -89,7 +89,8 @@ CommandResult ProcessRunner::run(const Command &command, const std::atomic<bool>
         }
     }
     result.rawOutput = process.readAllStandardOutput();
-    result.rawErrors = process.readAllStandardError();
+    if (!command.withErrors)
+        result.rawErrors = process.readAllStandardError();
     if (!result.rawErrors.isEmpty()) { // as if passed through: a terminal still shows what adb complained of
         std::fwrite(result.rawErrors.constData(), 1, std::size_t(result.rawErrors.size()), stderr);
         std::fflush(stderr);
