@@ -1,7 +1,7 @@
 #include "TestClassicSupport.h"
 #include "classic/HistoryPanel.h"
 #include "myfunction/devicecheck.h"
-#include "myfunction/keptsettings.h"
+#include "KeptFolder.h"
 #include "platform/toolsearch.h"
 
 #include <QApplication>
@@ -400,14 +400,7 @@ private slots:
         QFETCH(bool, gone);
         Session session;
         const QString folder = session.file(QStringLiteral("platform-tools"));
-        QVERIFY(QDir().mkpath(folder));
-        QVERIFY(tarvex::myfunction::keepadbfolder(folder));
-        if (gone) {
-            QVERIFY(QDir(folder).removeRecursively());
-        } else {
-            QVERIFY(FakeTools::copyInto(folder, QStringLiteral("adb")));
-            session.fakes.remove(QStringLiteral("adb"));
-        }
+        QVERIFY(keepfolder(folder, gone, session.fakes, {QStringLiteral("adb")}));
         QVERIFY(session.start());
         QCOMPARE(tarvex::platform::toolsearch::chosen(), QDir::toNativeSeparators(folder));
         VERIFY_DIALOGS_DONE(session.dialogs);

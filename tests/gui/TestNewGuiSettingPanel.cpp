@@ -1,3 +1,4 @@
+#include "KeptFolder.h"
 #include "NativeText.h"
 #include "TestInit.h"
 #include "TestNewGuiSupport.h"
@@ -227,16 +228,7 @@ private slots:
         QFETCH(bool, gone);
         Session session;
         const QString folder = session.file(QStringLiteral("platform-tools"));
-        QVERIFY(QDir().mkpath(folder));
-        QVERIFY(myfunction::keepadbfolder(folder));
-        if (gone) {
-            QVERIFY(QDir(folder).removeRecursively());
-        } else {
-            QVERIFY(FakeTools::copyInto(folder, QStringLiteral("adb")) &&
-                    FakeTools::copyInto(folder, QStringLiteral("fastboot")));
-            session.fakes.remove(QStringLiteral("adb"));
-            session.fakes.remove(QStringLiteral("fastboot"));
-        }
+        QVERIFY(keepfolder(folder, gone, session.fakes, {QStringLiteral("adb"), QStringLiteral("fastboot")}));
         session.start();
         QCOMPARE(platform::toolsearch::chosen(), QDir::toNativeSeparators(folder));
         QVERIFY(connectthroughpanel(session));
