@@ -101,8 +101,8 @@ QString infolder(const QString &program, const QString &folder, System system)
 {
     if (folder.isEmpty() || !QDir::isAbsolutePath(QDir::fromNativeSeparators(folder)))
         return {};
-    const QString file =
-        QDir::cleanPath(QDir::fromNativeSeparators(folder)) + QLatin1Char('/') + filename(program, system);
+    // QDir keeps a root folder's one slash ("C:/adb.exe", "/adb").
+    const QString file = QDir(QDir::cleanPath(QDir::fromNativeSeparators(folder))).filePath(filename(program, system));
     return runnable(file, system) ? file : QString();
 }
 
