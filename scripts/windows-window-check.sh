@@ -136,19 +136,20 @@ in_xvfb() {
     main="$(await_window "^Tarvex \| v2\.7$")" || fail "no window titled \"Tarvex | v2.7\" at the second start"
     click "$main" $(row 220)           # 設定
     click "$main" $(row 247)           # adbの場所
-    local dialog
-    dialog="$(await_window "^adbのフォルダーを選択$")" || fail "no folder dialog \"adbのフォルダーを選択\""
+    # Windows titles the dialog as asked; Wine's own folder dialog keeps its title "フォルダーの選択".
+    local dialog titles="^(adbのフォルダーを選択|フォルダーの選択)$"
+    dialog="$(await_window "$titles")" || fail "no folder dialog \"adbのフォルダーを選択\""
     xdotool windowfocus --sync "$dialog" 2>/dev/null || true
     sleep 1
     xdotool type --delay 50 "Z:$(printf '%s' "$work/tools" | tr / '\\')"
     xdotool key --clearmodifiers Return
     sleep 1
     # The dialog may first open the folder typed: then Return chooses it.
-    if xdotool search --onlyvisible --name "^adbのフォルダーを選択$" >/dev/null 2>&1; then
+    if xdotool search --onlyvisible --name "$titles" >/dev/null 2>&1; then
         xdotool key --clearmodifiers Return
     fi
     dismiss_box "adbの場所"
-    grep -q 'tools' tarvex.ini || fail "tarvex.ini does not keep the chosen folder: $(cat tarvex.ini 2>/dev/null)"
+    grep -qi 'folder=.*tools' tarvex.ini || fail "tarvex.ini does not keep the chosen folder: $(cat tarvex.ini 2>/dev/null)"
     [ "$(cat config.json)" = "$config" ] || fail "config.json changed when the adb folder was chosen"
     click "$main" $(row 212)           # 戻る
     connect_and_home "the folder chosen in the settings"
