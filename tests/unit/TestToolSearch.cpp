@@ -115,6 +115,7 @@ private slots:
         row("the SDK's usual place in the home folder", unix, "adb", everywhere.mid(7), false, "home/Android/Sdk/platform-tools/adb");
         row("nowhere", unix, "adb", {}, false, "");
         row("Windows: the chosen folder first", windows, "adb", onwindows, false, "chosen/adb.exe");
+        row("Windows: PATH, its first folder with adb.exe", windows, "adb", onwindows.mid(2), false, "path2/adb.exe");
         row("Windows: the program's platform-tools", windows, "adb", onwindows.mid(4), false, "program/platform-tools/adb.exe");
         row("Windows: the SDK's usual place in LOCALAPPDATA", windows, "adb", onwindows.mid(7), false, "localappdata/Android/Sdk/platform-tools/adb.exe");
         row("Windows: not the home folder's", windows, "adb", list({"home/Android/Sdk/platform-tools/adb.exe"}), false, "");
@@ -125,6 +126,8 @@ private slots:
         row("a folder named adb", unix, "adb", list({"chosen/adb/", "path1/adb"}), false, "path1/adb");
         row("a file that cannot be run", unix, "adb", list({"chosen/adb!", "path2/adb"}), false, "path2/adb");
         row("adb.exe is not the program elsewhere", unix, "adb", list({"chosen/adb.exe", "program/platform-tools/adb"}), false, "program/platform-tools/adb");
+        row("Windows: the kept folder gone", windows, "adb", onwindows.mid(3), true, "program/adb.exe");
+        row("Windows: a folder named adb.exe", windows, "adb", list({"chosen/adb.exe/", "program/platform-tools/adb.exe"}), false, "program/platform-tools/adb.exe");
         row("Windows: adb without .exe is not the program", windows, "adb", list({"chosen/adb", "path1/adb", "path2/adb.exe"}), false, "path2/adb.exe");
         // clang-format on
     }
