@@ -18,6 +18,7 @@ build="$out/cmake"
 cache="${TARVEX_QT_WINDOWS_CACHE:-$root/build/qt6-mingw-cache}"
 version="2.7"
 package="tarvex-$version-windows-x64"
+readme="はじめにお読みください.txt"
 triplet=x86_64-w64-mingw32
 jobs="$(nproc)"
 
@@ -240,8 +241,8 @@ configure_build() {
         "${launcher[@]}" >/dev/null
 }
 
-# The folder a user unzips: the program, its icon, Qt's DLLs, the plugins it loads, the MinGW runtime and
-# Qt's Japanese translation.
+# The folder a user unzips: the program, its icon, Qt's DLLs, the plugins it loads, the MinGW runtime,
+# Qt's Japanese translation and the read-me (UTF-8 with a BOM and CR LF line ends, as Windows' Notepad reads best).
 stage() {
     local qt="$1" dir="$out/$package"
     rm -rf "$dir"
@@ -259,6 +260,7 @@ stage() {
         "$triplet-strip" --strip-unneeded "$dir/$runtime"
     done
     cp /usr/share/qt6/translations/qtbase_ja.qm "$dir/"
+    { printf '\xef\xbb\xbf'; sed 's/$/\r/' "$root/resources/windows-readme.txt"; } >"$dir/$readme"
     "$root/scripts/check-windows-dlls.sh" "$dir"
 }
 
@@ -272,7 +274,9 @@ mingw_runtime() {
 
 pack() {
     rm -f "$out/$package.zip"
-    (cd "$out" && cmake -E tar cf "$package.zip" --format=zip "$package")
+    # In a UTF-8 locale the read-me's Japanese name goes in as UTF-8 with the zip's UTF-8 flag, which Windows
+    # reads; in the C locale it could not be packed at all.
+    (cd "$out" && LC_ALL=C.UTF-8 cmake -E tar cf "$package.zip" --format=zip "$package")
     log "made $out/$package.zip ($(du -k "$out/$package.zip" | cut -f1) KiB)"
 }
 

@@ -21,6 +21,7 @@ protected:
     void showMessage(Kind, const QString &, const QString &, QObject *) override {}
     bool askQuestion(Kind, const QString &, const QString &, QObject *) override { return false; }
     QString chooseFile(const FileRequest &, QObject *) override { return {}; }
+    QString chooseFolder(const FolderRequest &, QObject *) override { return {}; }
     void browse(const QUrl &) override {}
     void dismissOpen() override {}
 };

@@ -54,6 +54,19 @@ Command version()
 {
     return adbCommand({QStringLiteral("version")});
 }
+QString versionline(const QString &versionOutput)
+{
+    QString first;
+    const QString text = QString(versionOutput).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    for (const QString &line : text.split(QLatin1Char('\n'))) {
+        const QString trimmed = line.trimmed();
+        if (trimmed.startsWith(QLatin1String("Version ")))
+            return trimmed;
+        if (first.isEmpty())
+            first = trimmed;
+    }
+    return first;
+}
 
 // adb writes why an install or a transfer failed to standard error: the output keeps it, for the failure's box.
 // Neither verdict changes: a transfer is judged by its exit status alone, and an install's "Failure" verdict

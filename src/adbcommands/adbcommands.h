@@ -20,6 +20,9 @@ Command connect(const QString &address);
 Command devices();
 Command disconnect();
 Command version();
+// The line of "adb version" that names the release ("Version 35.0.2-12147458"); older adb have none, and then
+// its first line ("Android Debug Bridge version 1.0.32"). Empty for an empty output.
+QString versionline(const QString &versionOutput);
 
 // Apps, files and settings.
 Command install(const QString &path);

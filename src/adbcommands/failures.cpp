@@ -97,4 +97,21 @@ std::optional<FailureReason> pushfailure(const QString &output)
     return std::nullopt;
 }
 
+std::optional<ServerClash> serverclash(const QString &output)
+{
+    const QLatin1String head("adb server version ("), middle(") doesn't match this client ("), tail("); killing");
+    for (const QString &line : linesbackwards(output)) {
+        if (line.startsWith(QLatin1String("adb server is out of date.")) && line.contains(QLatin1String("killing")))
+            return ServerClash{};
+        const qsizetype at = line.indexOf(head);
+        const qsizetype between = at < 0 ? -1 : line.indexOf(middle, at + head.size());
+        const qsizetype end = between < 0 ? -1 : line.indexOf(tail, between + middle.size());
+        if (end < 0)
+            continue;
+        return ServerClash{line.mid(at + head.size(), between - at - head.size()).trimmed(),
+                           line.mid(between + middle.size(), end - between - middle.size()).trimmed()};
+    }
+    return std::nullopt;
+}
+
 } // namespace tarvex::adbcommands

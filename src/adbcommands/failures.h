@@ -4,8 +4,9 @@
 
 #include <optional>
 
-// Why adb says an install or a file transfer failed, read from its output (standard error merged in). Pure
-// functions of the text, so they are tested on captured output.
+// Why adb says an install or a file transfer failed, read from its output (standard error merged in), and adb's
+// word that it has ended another program's server. Pure functions of the text, so they are tested on captured
+// output.
 namespace tarvex::adbcommands {
 
 struct FailureReason
@@ -26,5 +27,18 @@ std::optional<FailureReason> installfailure(const QString &output);
 // whole error as adb wrote it. None without such a line, or when the error is about the device (gone, offline,
 // not found) rather than the file.
 std::optional<FailureReason> pushfailure(const QString &output);
+
+// A running adb server of another version than the adb that was run: adb ends it (and with it every connection
+// it held, Wi-Fi ones included) and starts its own.
+struct ServerClash
+{
+    QString server; // the other server's version number ("41"); empty when adb did not name it
+    QString client; // the version number of the adb that was run; empty when not named
+    bool operator==(const ServerClash &) const = default;
+};
+
+// adb's line "adb server version (41) doesn't match this client (39); killing..." (or, from adb before 1.0.32,
+// "adb server is out of date.  killing..."), anywhere in what a command wrote; none without it.
+std::optional<ServerClash> serverclash(const QString &output);
 
 } // namespace tarvex::adbcommands

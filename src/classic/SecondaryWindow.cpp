@@ -27,9 +27,9 @@ void SecondaryWindow::destroywindow()
     deleteLater();
 }
 
-QWidget *SecondaryWindow::pressbutton(const QString &name, const QString &text, std::function<void()> action)
+QWidget *SecondaryWindow::pressbutton(const QString &name, const QString &text, std::function<void()> action, int chars)
 {
-    QPushButton *button = widgets::button(this, name, text, 20);
+    QPushButton *button = widgets::button(this, name, text, chars);
     // QPushButton::pressed follows the left mouse button only.
     connect(button, &QPushButton::pressed, this,
             [this, button = QPointer<QPushButton>(button), action = std::move(action)] {

@@ -17,8 +17,9 @@ public:
     // run from the window's own events.
     void destroywindow();
 
-    // A button of these windows: grooved, 20 characters wide, acting on the press of the left mouse button.
-    QWidget *pressbutton(const QString &name, const QString &text, std::function<void()> action);
+    // A button of these windows: grooved, `chars` characters wide (wider when its text needs it), acting on the
+    // press of the left mouse button.
+    QWidget *pressbutton(const QString &name, const QString &text, std::function<void()> action, int chars = 20);
 
 protected:
     void closeEvent(QCloseEvent *event) override;

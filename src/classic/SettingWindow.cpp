@@ -6,8 +6,11 @@
 #include "classic/state.h"
 #include "classic/widgets.h"
 #include "myfunction/config.h"
+#include "operations/adbfolder.h"
+#include "operations/texts.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -38,6 +41,31 @@ const std::array<SettingRow, 4> &settingrows()
 
 QPointer<SecondaryWindow> window;
 
+// Keeps a widget on the row of another (wherever the layout puts that one) at the right edge of the window, 2
+// pixels in, as the layout's margin: "adbの場所…" beside "保存", so that the window keeps its size and every
+// widget of its own keeps its place.
+class BesideAtRight : public QObject
+{
+public:
+    BesideAtRight(QWidget *anchor, QWidget *follower) : QObject(follower), m_anchor(anchor), m_follower(follower)
+    {
+        anchor->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Move || event->type() == QEvent::Resize)
+            m_follower->setGeometry(m_anchor->parentWidget()->width() - 2 - m_follower->width(), m_anchor->y(),
+                                    m_follower->width(), m_anchor->height());
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget *m_anchor;
+    QWidget *m_follower;
+};
+
 void build(SecondaryWindow &settings)
 {
     const auto record = getconfigjson();
@@ -63,8 +91,12 @@ void build(SecondaryWindow &settings)
         layout->addSpacing(2);
     }
     layout->addStretch();
-    layout->addWidget(settings.pressbutton(QStringLiteral("save_button"), QStringLiteral("保存"), settinggui_save), 0,
-                      Qt::AlignHCenter);
+    QWidget *save = settings.pressbutton(QStringLiteral("save_button"), QStringLiteral("保存"), settinggui_save);
+    layout->addWidget(save, 0, Qt::AlignHCenter);
+    QWidget *adbfolder =
+        settings.pressbutton(QStringLiteral("adbfolder_button"), operations::texts::adbfolder + QStringLiteral("…"),
+                             operations::chooseadbfolder, 0);
+    new BesideAtRight(save, adbfolder);
 }
 
 void destroy()

@@ -12,6 +12,7 @@
 #include "myfunction/config.h"
 #include "myfunction/devicecheck.h"
 #include "myfunction/iconpath.h"
+#include "myfunction/keptsettings.h"
 #include "myfunction/presence.h"
 #include "myvariable/myvariable.h"
 #include "operations/OperationRunner.h"
@@ -64,6 +65,7 @@ void startup(Started started)
 
 void startup(const QSize &screen, Started started)
 {
+    myfunction::usekeptadbfolder(); // the adb check already looks in the folder the user chose
     // "adb version" on a worker, behind the input guard; the rest of the start when it has reported back.
     operations::guarded(QStringLiteral("adbcheck"), myfunction::adbcheck,
                         [screen, started = std::move(started)](bool present) {

@@ -3,6 +3,7 @@
 #include "classic/MainWindow.h"
 #include "classic/report.h"
 #include "classic/state.h"
+#include "myfunction/keptsettings.h"
 #include "operations/OperationRunner.h"
 #include "operations/texts.h"
 #include "platform/InputGuard.h"

@@ -8,9 +8,11 @@
 #include "classic/keys.h"
 #include "classic/power.h"
 #include "classic/widgets.h"
+#include "myfunction/keptsettings.h"
 #include "myvariable/myvariable.h"
 #include "operations/texts.h"
 #include "platform/fonts.h"
+#include "platform/inlinecompletion.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -105,6 +107,7 @@ QLineEdit *buildaddress(QWidget *group)
     });
     entry->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid #7a7a7a; background: white; }"));
     entry->setFixedWidth(widgets::charwidth(entry, 20) + 6);
+    platform::completeinline(entry, myfunction::keptaddresses); // the addresses that connected last
     return entry;
 }
 

@@ -6,6 +6,8 @@
 #include "newgui/look.h"
 #include "newgui/panels.h"
 #include "newgui/state.h"
+#include "operations/adbfolder.h"
+#include "operations/texts.h"
 
 namespace tarvex::newgui {
 
@@ -41,9 +43,12 @@ SettingPanel::SettingPanel() : Panel(QStringLiteral("settingpanel"), false)
     }
     const auto setting_save = [this] { this->setting_save(); };
     const auto destroyframe = backaction(this);
+    // Below the panel's own rows: the folder of the adb to use.
     addbuttons(this, {
                          {"setting_save", QStringLiteral("保存"), QStringLiteral("#ffcc66"), 177, setting_save},
                          {"destroyframe", QStringLiteral("戻る"), QStringLiteral("#ff009b"), 212, destroyframe},
+                         {"adbfolder", operations::texts::adbfolder, QStringLiteral("#46ff00"), 247,
+                          operations::chooseadbfolder},
                      });
 }
 

@@ -1,14 +1,17 @@
 #include "commands/connect.h"
+#include "myfunction/keptsettings.h"
 #include "myvariable/myvariable.h"
 #include "newgui/Panel.h"
 #include "newgui/factories.h"
 #include "newgui/look.h"
 #include "newgui/panels.h"
 #include "operations/texts.h"
+#include "platform/inlinecompletion.h"
 
 namespace tarvex::newgui {
 
-// The connect panel: the address entry shows the address of the last connection made, when there is one.
+// The connect panel: the address entry shows the address of the last connection made, when there is one, and
+// completes what is typed from the addresses that connected last.
 // The connect buttons take the entry's text at the moment of the press. Below them, the helpers that find the
 // phone without a terminal: the device list and pairing fill the entry; the switch to Wi-Fi takes the serial in
 // it.
@@ -20,6 +23,7 @@ void connectgui()
         ->setObjectName(QStringLiteral("iplabel"));
     QLineEdit *entry = create_entry(panel, 144, 8, address.value_or(QString()));
     entry->setObjectName(QStringLiteral("ipaddress"));
+    platform::completeinline(entry, myfunction::keptaddresses); // the addresses that connected last
     const auto connectandroid = [entry] { connect::connectandroid(entry->text()); };
     const auto reconnectandroid = [entry] { connect::reconnectandroid(entry->text()); };
     const auto disconnectandroid = [] { connect::disconnectandroid(); };

@@ -4,6 +4,7 @@
 #include "commands/setting.h"
 #include "myfunction/config.h"
 #include "myfunction/iconpath.h"
+#include "myfunction/keptsettings.h"
 #include "myfunction/presence.h"
 #include "myvariable/myvariable.h"
 #include "newgui/MainWindow.h"
@@ -48,6 +49,7 @@ void acceptdrops(QWidget *window)
 
 std::unique_ptr<QWidget> startup()
 {
+    myfunction::usekeptadbfolder(); // before anything runs adb or fastboot
     look::usejapanesefallback();
     auto window = std::make_unique<MainWindow>();
     setmaingui(window.get());

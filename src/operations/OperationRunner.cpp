@@ -45,7 +45,7 @@ QString adbmessages(const platform::CommandResult &result)
 }
 
 // The outcome's box text; a failure's gets one more line when adb said why.
-QString boxtext(const Operation &operation, const Ran &ran)
+QString outcometext(const Operation &operation, const Ran &ran)
 {
     const platform::CommandResult &result = ran.result;
     if (ran.stopped)
@@ -60,6 +60,16 @@ QString boxtext(const Operation &operation, const Ran &ran)
         return operation.failure.text;
     const std::optional<adbcommands::FailureReason> reason = operation.reason(adbmessages(result));
     return reason ? operation.failure.text + QLatin1Char('\n') + reasonline(*reason) : operation.failure.text;
+}
+
+// The box text, and on success and failure alike one more line when adb ended another program's server on the
+// way (it says so on standard error, or in an output that holds standard error).
+QString boxtext(const Operation &operation, const Ran &ran)
+{
+    const QString text = outcometext(operation, ran);
+    const std::optional<adbcommands::ServerClash> clash = adbcommands::serverclash(
+        adbmessages(ran.result) + QLatin1Char('\n') + QString::fromUtf8(ran.result.rawErrors));
+    return clash ? text + QLatin1Char('\n') + clashline(*clash) : text;
 }
 
 // Runs `work` on a worker named `name` behind the input guard; back on the GUI thread, lowers the guard and

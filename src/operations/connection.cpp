@@ -2,6 +2,7 @@
 
 #include "adbcommands/adbcommands.h"
 #include "myfunction/devicecheck.h"
+#include "myfunction/keptsettings.h"
 #include "myfunction/msgbox.h"
 #include "operations/texts.h"
 #include "platform/Dialogs.h"
@@ -48,6 +49,7 @@ void perform(const Step &step, const QString &address, const QString &serial, Fr
         return;
     case Step::Kind::Connected:
         front.connectedas(address, serial);
+        myfunction::keepaddress(address); // offered again by the address entries
         return;
     }
 }

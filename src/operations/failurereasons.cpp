@@ -1,5 +1,7 @@
 #include "operations/failurereasons.h"
 
+#include "operations/texts.h"
+
 namespace tarvex::operations {
 
 namespace {
@@ -41,6 +43,15 @@ QString reasonline(const adbcommands::FailureReason &reason)
             return start + QStringLiteral("（") + explanation.text + QStringLiteral("）");
     // A code without an explanation: as adb wrote it.
     return reason.message.isEmpty() ? start : start + QStringLiteral(": ") + reason.message;
+}
+
+QString clashline(const adbcommands::ServerClash &clash)
+{
+    const QString version =
+        clash.server.isEmpty() ? QStringLiteral("別のバージョン") : QStringLiteral("バージョン") + clash.server;
+    return QStringLiteral("adbの衝突: 別のプログラムが") + version +
+           QStringLiteral("のadbを使っています（adbのWi-Fi接続は切断されました。そのプログラムを閉じるか、設定の「") +
+           texts::adbfolder + QStringLiteral("」で同じadbを選んでください）");
 }
 
 } // namespace tarvex::operations

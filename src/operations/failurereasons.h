@@ -10,4 +10,8 @@ namespace tarvex::operations {
 
 QString reasonline(const adbcommands::FailureReason &reason);
 
+// The line any box of an adb command adds when adb ended another program's server: which version that program
+// uses, that adb's Wi-Fi connections were dropped, and what to do.
+QString clashline(const adbcommands::ServerClash &clash);
+
 } // namespace tarvex::operations

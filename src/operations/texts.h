@@ -113,6 +113,18 @@ inline const QString noapps = QStringLiteral("アプリが見つかりません"
 inline const QString appsfailed = QStringLiteral("アプリ一覧を取得できませんでした。接続が切断されている可能性があります。");
 inline const QString selectapp = QStringLiteral("アプリを選択してください");
 
+// The adb folder of the settings: the button (the classic one adds "…"), its dialog and what it answers.
+inline const QString adbfolder = QStringLiteral("adbの場所");
+inline const QString adbfolderdialog = QStringLiteral("adbのフォルダーを選択");
+inline const QString noadbinfolder = QStringLiteral("このフォルダーにはadbがありません");
+inline const QString adbnotrunnable = QStringLiteral("このフォルダーのadbを実行できませんでした");
+inline QString adbinuse(const QString &path, const QString &versionline)
+{
+    return QStringLiteral("次のadbを使います\n") + path +
+           (versionline.isEmpty() ? QString() : QLatin1Char('\n') + versionline);
+}
+inline const QString adbfoldernotkept = QStringLiteral("tarvex.iniに書き込めないため、次の起動では使われません");
+
 // The status line's idle text (classic).
 inline const QString idle = QStringLiteral("待機中");
 

@@ -186,6 +186,11 @@ QString Dialogs::openFile(const FileRequest &request)
     return onGuiThread<QString>(QString(), [&](QObject *window) { return chooseFile(request, window); });
 }
 
+QString Dialogs::openFolder(const FolderRequest &request)
+{
+    return onGuiThread<QString>(QString(), [&](QObject *window) { return chooseFolder(request, window); });
+}
+
 void Dialogs::openUrl(const QUrl &url)
 {
     if (m_closing)

@@ -11,7 +11,7 @@
 
 namespace tarvex::platform {
 
-// Every modal box, question, file dialog and browser opening of the program goes through here.
+// Every modal box, question, file or folder dialog and browser opening of the program goes through here.
 // The public calls may come from any thread: from a worker they are carried out on the thread that owns
 // this object (the GUI thread), in the order asked, and the worker waits for the answer. Once closing is
 // set (the exit has begun, or the event loop has ended) every request returns its dismissed value at once and
@@ -20,7 +20,7 @@ namespace tarvex::platform {
 class Dialogs : public QObject
 {
 public:
-    enum class Kind { Info, Warning, Error, Retry, YesNo, OpenFile, OpenUrl };
+    enum class Kind { Info, Warning, Error, Retry, YesNo, OpenFile, OpenFolder, OpenUrl };
 
     struct FileRequest
     {
@@ -31,6 +31,12 @@ public:
         // A second filter the user may choose instead; empty: none.
         QString secondName{};
         QString secondPattern{};
+    };
+
+    struct FolderRequest
+    {
+        QString title;
+        QString directory; // where the dialog opens
     };
 
     // While one lives, the boxes asked on its thread, and by the workers started there meanwhile, belong to
@@ -62,6 +68,8 @@ public:
     bool askYesNo(const QString &title, const QString &text);
     // An empty text when the dialog is cancelled.
     QString openFile(const FileRequest &request);
+    // The chosen folder; an empty text when the dialog is cancelled.
+    QString openFolder(const FolderRequest &request);
     // Hands the address to the browser and returns without waiting.
     void openUrl(const QUrl &url);
 
@@ -72,7 +80,8 @@ public:
     enum class BlockedClose {
         Keep,   // carried out once no box is open any more
         EndNow, // the program ends: every open box is dismissed as if closed (a question counts as No or
-                // Cancel, a file dialog as cancelled), no box shows from then on, and the close is carried out
+                // Cancel, a file or folder dialog as cancelled), no box shows from then on, and the close is carried
+                // out
     };
     void setBlockedClose(BlockedClose policy);
     // GUI thread only: a close request for `window` that an open box blocks; `close` carries it out.
@@ -88,6 +97,7 @@ protected:
     virtual void showMessage(Kind kind, const QString &title, const QString &text, QObject *window) = 0;
     virtual bool askQuestion(Kind kind, const QString &title, const QString &text, QObject *window) = 0;
     virtual QString chooseFile(const FileRequest &request, QObject *window) = 0;
+    virtual QString chooseFolder(const FolderRequest &request, QObject *window) = 0;
     virtual void browse(const QUrl &url) = 0;
     // Dismisses every box and dialog open now, as closing each would.
     virtual void dismissOpen() = 0;

@@ -1,10 +1,12 @@
 #include "platform/ProcessRunner.h"
 
+#include "platform/toolsearch.h"
+
 #include <QProcess>
-#include <QStandardPaths>
 #include <QStringDecoder>
 
 #include <atomic>
+#include <cstdio>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -72,15 +74,15 @@ CommandResult ProcessRunner::run(const Command &command, const std::atomic<bool>
                                  const std::function<void()> &waiting)
 {
     CommandResult result;
-    // Look the program up on the search path only (never the working directory first).
-    const QString program = QStandardPaths::findExecutable(command.program);
+    // Never the working directory: only the places of the one search.
+    const QString program = toolsearch::locate(command.program);
     if (program.isEmpty() || stop.load())
         return result;
 
     const quint64 ends = endRequests.load(); // before the start: an end requested meanwhile still counts
     QProcess process; // local and parentless: it belongs to the calling thread
     process.setStandardInputFile(QProcess::nullDevice());
-    process.setProcessChannelMode(command.withErrors ? QProcess::MergedChannels : QProcess::ForwardedErrorChannel);
+    process.setProcessChannelMode(command.withErrors ? QProcess::MergedChannels : QProcess::SeparateChannels);
     process.start(program, command.args, QIODevice::ReadOnly);
     if (!process.waitForStarted(-1))
         return result;
@@ -95,6 +97,12 @@ CommandResult ProcessRunner::run(const Command &command, const std::atomic<bool>
             waiting();
     }
     result.rawOutput = process.readAllStandardOutput();
+    if (!command.withErrors)
+        result.rawErrors = process.readAllStandardError();
+    if (!result.rawErrors.isEmpty()) { // as if passed through: a terminal still shows what adb complained of
+        std::fwrite(result.rawErrors.constData(), 1, std::size_t(result.rawErrors.size()), stderr);
+        std::fflush(stderr);
+    }
     result.crashed = process.exitStatus() == QProcess::CrashExit;
     result.exitCode = result.crashed ? -1 : process.exitCode();
     result.output = decode(result.rawOutput, command.encoding);

@@ -14,17 +14,18 @@ enum class Encoding { Utf8, ShiftJis, Undecoded };
 
 struct CommandResult
 {
-    bool started = false; // false: the program was not found on the search path or could not start
+    bool started = false; // false: the program was not found (platform/toolsearch.h) or could not start
     bool crashed = false;
     int exitCode = -1;
     QString output;       // decoded, line ends turned into line feeds; empty when not started
     QByteArray rawOutput; // the bytes as the program wrote them
+    QByteArray rawErrors; // what it wrote to standard error, unless the command merged that into its output
 
     // Exit status 0 is success; a program that could not start or crashed failed.
     bool ok() const { return started && !crashed && exitCode == 0; }
 };
 
-// One command line: a program found on the search path and its arguments, never a shell.
+// One command line: a program ("adb", "fastboot"; found by platform/toolsearch.h) and its arguments, never a shell.
 struct Command
 {
     Command() = default;
@@ -50,7 +51,8 @@ struct Command
 };
 
 // Runs a command to completion with no time limit. Standard input is the null device; standard output
-// is captured; standard error is passed through, not captured, unless the command asks for it.
+// is captured. Standard error joins the output when the command asks for it; otherwise it is kept apart in
+// rawErrors (where adb reports a clash of server versions) and passed on to this program's standard error.
 class ProcessRunner
 {
 public:

@@ -75,6 +75,11 @@ QString WidgetDialogs::chooseFile(const FileRequest &request, QObject *window)
     return QFileDialog::getOpenFileName(parentfor(window), request.title, request.directory, filter);
 }
 
+QString WidgetDialogs::chooseFolder(const FolderRequest &request, QObject *window)
+{
+    return QFileDialog::getExistingDirectory(parentfor(window), request.title, request.directory);
+}
+
 void WidgetDialogs::browse(const QUrl &url)
 {
     QDesktopServices::openUrl(url);

@@ -6,7 +6,7 @@ class QWidget;
 
 namespace tarvex::platform {
 
-// The real dialogs: Qt's message boxes, file dialog and desktop services.
+// The real dialogs: Qt's message boxes, file and folder dialogs and desktop services.
 class WidgetDialogs : public Dialogs
 {
 public:
@@ -16,6 +16,7 @@ protected:
     void showMessage(Kind kind, const QString &title, const QString &text, QObject *window) override;
     bool askQuestion(Kind kind, const QString &title, const QString &text, QObject *window) override;
     QString chooseFile(const FileRequest &request, QObject *window) override;
+    QString chooseFolder(const FolderRequest &request, QObject *window) override;
     void browse(const QUrl &url) override;
     void dismissOpen() override;
 };

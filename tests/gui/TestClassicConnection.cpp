@@ -1,5 +1,6 @@
 #include "TestClassicSupport.h"
 #include "classic/connection.h"
+#include "myfunction/keptsettings.h"
 
 using namespace classictest;
 using tarvex::classic::get_androidstatus;
@@ -46,7 +47,7 @@ private slots:
     }
 
     // The status line through a connect, the buttons it holds, the IP entry read-only only while the connect
-    // command runs, and the box before the history entry.
+    // command runs, and the box before the history entry; only an address that connected is kept for the entry.
     void connect()
     {
         QFETCH(QString, address);
@@ -91,6 +92,7 @@ private slots:
         QCOMPARE(enabled(session), QList<bool>({true, true, true}));
         QCOMPARE(session.fakes.calls(),
                  QList<Call>({adb({QStringLiteral("connect"), address}), adb({QStringLiteral("devices")})}));
+        QCOMPARE(tarvex::myfunction::keptaddresses(), device ? QStringList{address} : QStringList());
         VERIFY_DIALOGS_DONE(session.dialogs);
     }
 
@@ -219,6 +221,48 @@ private slots:
         QCOMPARE(session.fakes.calls(), QList<Call>({adb({QStringLiteral("disconnect")}),
                                                      adb({QStringLiteral("connect"), QStringLiteral("10.0.0.2")}),
                                                      adb({QStringLiteral("devices")})}));
+        const QStringList kept = tarvex::myfunction::keptaddresses();
+        QCOMPARE(kept, device ? QStringList({QStringLiteral("10.0.0.2"), QStringLiteral("192.168.0.5")})
+                              : QStringList{QStringLiteral("192.168.0.5")});
+        VERIFY_DIALOGS_DONE(session.dialogs);
+    }
+
+    // The IP entry offers the addresses that connected in earlier runs and the one that connected just now: a typed
+    // beginning is completed in place and 接続 takes the whole address; Down in the empty entry gives the newest.
+    void entryOffersKeptAddresses()
+    {
+        Session session;
+        tarvex::myfunction::keepaddress(QStringLiteral("10.0.0.2"));
+        QVERIFY(session.start());
+        QLineEdit *ip = session.address();
+        session.window->activateWindow();
+        ip->setFocus(); // as a click in it gives it: Qt completes only in the entry that has the focus
+        QTRY_VERIFY(ip->hasFocus());
+        QTest::keyClicks(ip, QStringLiteral("10"));
+        QCOMPARE(ip->text(), QStringLiteral("10.0.0.2"));
+        ip->clear();
+        QVERIFY(session.connect(QStringLiteral("192.168.0.5")));
+        session.dialogs.dismiss();
+        session.click(QStringLiteral("disconnect_button"));
+        QVERIFY(session.idle());
+
+        ip->clear();
+        QTest::keyClick(ip, Qt::Key_Down);
+        QCOMPARE(ip->text(), QStringLiteral("192.168.0.5"));
+        QTest::keyClick(ip, Qt::Key_Down);
+        QCOMPARE(ip->text(), QStringLiteral("10.0.0.2"));
+        ip->clear();
+        ip->setFocus(); // the click on 切断 took it
+        QTRY_VERIFY(ip->hasFocus());
+        QTest::keyClicks(ip, QStringLiteral("1"));
+        QCOMPARE(ip->text(), QStringLiteral("192.168.0.5"));
+        session.dialogs.dismiss();
+        session.click(QStringLiteral("connect_button"));
+        QVERIFY(session.idle());
+        QCOMPARE(session.fakes.calls(), QList<Call>({adb({QStringLiteral("disconnect")}),
+                                                     adb({QStringLiteral("connect"), QStringLiteral("192.168.0.5")}),
+                                                     adb({QStringLiteral("devices")})}));
+        QVERIFY(get_androidstatus());
         VERIFY_DIALOGS_DONE(session.dialogs);
     }
 

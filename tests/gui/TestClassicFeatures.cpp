@@ -101,7 +101,8 @@ private slots:
     void failureReasons_data() { failureoutputrows(); }
 
     // A failed install or transfer: the box's text as always, then adb's reason on a line of its own (none when
-    // adb gave none); the history entry unchanged. What adb writes to standard error changes no verdict.
+    // adb gave none), and on success or failure the line for another program's adb server that adb ended; the
+    // history entry unchanged. What adb writes to standard error changes no verdict.
     void failureReasons()
     {
         QFETCH(int, row);
@@ -125,9 +126,8 @@ private slots:
             : QStringLiteral("error:ファイル転送に失敗しました。接続が切断されている可能性があります。");
         const QString success = output.install ? QStringLiteral("info:インストールが完了しました")
                                                : QStringLiteral("info:/sdcard/にファイルを転送しました");
-        const QString box = output.ok ? success
-                            : output.line.isEmpty() ? failure
-                                                    : failure + QLatin1Char('\n') + output.line;
+        const QString outcome = output.ok ? success : failure;
+        const QString box = output.line.isEmpty() ? outcome : outcome + QLatin1Char('\n') + output.line;
         QCOMPARE(session.dialogs.log().last(), box);
         const QString entry = output.install ? (output.ok ? QStringLiteral("インストール完了") : QStringLiteral("インストール失敗"))
                                              : (output.ok ? QStringLiteral("ファイル転送成功") : QStringLiteral("ファイル転送失敗"));

@@ -1,6 +1,8 @@
 #include "TestClassicSupport.h"
 #include "classic/HistoryPanel.h"
 #include "myfunction/devicecheck.h"
+#include "KeptFolder.h"
+#include "platform/toolsearch.h"
 
 #include <QApplication>
 #include <QFontInfo>
@@ -383,6 +385,26 @@ private slots:
         QVERIFY(!QFile::exists(session.file(QStringLiteral("config.json"))));
         QVERIFY(session.fakes.calls().isEmpty()); // not even fastboot was tried
         VERIFY_DIALOGS_DONE(session.dialogs);
+    }
+
+    void adbFromTheKeptFolder_data()
+    {
+        QTest::addColumn<bool>("gone");
+        QTest::newRow("adb only in the kept folder") << false;
+        QTest::newRow("the kept folder gone, adb on PATH") << true;
+    }
+
+    // The start's adb check looks in the folder chosen in an earlier run first, and passes over one that is gone.
+    void adbFromTheKeptFolder()
+    {
+        QFETCH(bool, gone);
+        Session session;
+        const QString folder = session.file(QStringLiteral("platform-tools"));
+        QVERIFY(keepfolder(folder, gone, session.fakes, {QStringLiteral("adb")}));
+        QVERIFY(session.start());
+        QCOMPARE(tarvex::platform::toolsearch::chosen(), QDir::toNativeSeparators(folder));
+        VERIFY_DIALOGS_DONE(session.dialogs);
+        tarvex::platform::toolsearch::choose({});
     }
 };
 

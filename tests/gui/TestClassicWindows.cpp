@@ -2,6 +2,8 @@
 #include "classic/FastbootWindow.h"
 #include "myfunction/config.h"
 #include "myfunction/devicecheck.h"
+#include "myfunction/keptsettings.h"
+#include "platform/toolsearch.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -149,7 +151,8 @@ private slots:
 
     // The settings window keeps its 480x200 and its order (title, four check boxes, "保存" at the bottom); with
     // the installed Japanese face, and with lines taller still, "保存" stays whole, clear of the bottom edge,
-    // nothing overlaps, and the title keeps its glyphs.
+    // nothing overlaps, and the title keeps its glyphs. "adbの場所…" stands on the row of "保存", right of it and
+    // clear of it, inside the window.
     void settingsFitTheirWindow_data()
     {
         QTest::addColumn<int>("pointSize");
@@ -182,6 +185,13 @@ private slots:
         QVERIFY2(save.bottom() < window->height() - 2, qPrintable(QStringLiteral("保存 ends at %1").arg(save.bottom())));
         QCOMPARE(save.height(), column.last()->sizeHint().height());
         QVERIFY(title->height() >= title->fontMetrics().tightBoundingRect(title->text()).height());
+        const QRect adbfolder = window->findChild<QPushButton *>(QStringLiteral("adbfolder_button"))->geometry();
+        QCOMPARE(adbfolder.y(), save.y());
+        QVERIFY2(adbfolder.left() > save.right() && window->rect().contains(adbfolder),
+                 qPrintable(QStringLiteral("adbの場所… at %1..%2, 保存 ends at %3")
+                                .arg(adbfolder.left())
+                                .arg(adbfolder.right())
+                                .arg(save.right())));
     }
 
     void settingsWindowShowsTheFile()
@@ -269,6 +279,39 @@ private slots:
         QVERIFY(session.dialogs.log().isEmpty());
         QVERIFY(tarvex::classic::windowflags().setting_gui_status);
         QTRY_VERIFY(!session.find(QStringLiteral("settinggui")));
+    }
+
+    // "adbの場所…" on the press of the left button: the folder dialog, then the chosen adb and its version in a box
+    // over the settings window, which stays open; the folder is kept, and the operations run its adb.
+    void settingsAdbFolder()
+    {
+        Session session;
+        QVERIFY(session.start());
+        session.trigger(QStringLiteral("settinggui_action"));
+        QWidget *window = session.find(QStringLiteral("settinggui"));
+        auto *button = window->findChild<QPushButton *>(QStringLiteral("adbfolder_button"));
+        QCOMPARE(button->text(), QStringLiteral("adbの場所…"));
+        QCOMPARE(button->cursor().shape(), Qt::PointingHandCursor);
+        const QString folder = session.file(QStringLiteral("platform-tools"));
+        QVERIFY(QDir().mkpath(folder) && FakeTools::copyInto(folder, QStringLiteral("adb")));
+        session.fakes.answer(QStringLiteral("adb"), {QStringLiteral("version")}, 0, "Version 34.0.5-10900879\n");
+        session.dialogs.chooseDirectory(folder);
+        session.dialogs.dismiss();
+        press(button);
+        const QString adb =
+            tarvex::platform::toolsearch::filename(QStringLiteral("adb"), tarvex::platform::toolsearch::thissystem());
+        QCOMPARE(session.dialogs.log(), QStringList({QStringLiteral("folder:adbのフォルダーを選択"),
+                                                     QStringLiteral("info:次のadbを使います\n") +
+                                                         QDir::toNativeSeparators(folder + QLatin1Char('/') + adb) +
+                                                         QStringLiteral("\nVersion 34.0.5-10900879")}));
+        QCOMPARE(session.dialogs.requests().last().window, window);
+        QVERIFY(window->isVisible());
+        QCOMPARE(tarvex::myfunction::keptadbfolder(), QDir::toNativeSeparators(folder));
+
+        session.fakes.remove(QStringLiteral("adb"));
+        QVERIFY(session.connect());
+        VERIFY_DIALOGS_DONE(session.dialogs);
+        tarvex::platform::toolsearch::choose({});
     }
 
     // Without fastboot: one error box and the download page, no window.

@@ -1,6 +1,7 @@
 #include "TestInit.h"
 #include "TestNewGuiSupport.h"
 #include "adbcommands/adbcommands.h"
+#include "myfunction/keptsettings.h"
 #include "myvariable/myvariable.h"
 
 #include <QLineEdit>
@@ -181,6 +182,51 @@ private slots:
                                                      QStringLiteral("info:切断しました")}));
         for (const ScriptedDialogs::Request &request : session.dialogs.requests()) // the worker's and the handler's
             QCOMPARE(request.window, session.window.get());
+        VERIFY_DIALOGS_DONE(session.dialogs);
+    }
+
+    // The addresses that connected in earlier runs: a typed beginning is completed in place and 接続 takes the
+    // whole address; Down in the empty entry gives the newest. Only an address that connects is kept.
+    void connectPanelOffersKeptAddresses()
+    {
+        Session session;
+        myfunction::keepaddress(QStringLiteral("10.0.0.2"));
+        myfunction::keepaddress(QStringLiteral("192.168.0.7:5555"));
+        session.start();
+        session.fakes.devicesListed({QStringLiteral("192.168.0.7:5555")});
+        QVERIFY(open({QStringLiteral("connectgui")}));
+        QLineEdit *ip = entry(QStringLiteral("connectpanel"), QStringLiteral("ipaddress"));
+        QCOMPARE(ip->text(), QString());
+        session.window->activateWindow();
+        ip->setFocus(); // as a click in it gives it: Qt completes only in the entry that has the focus
+        QTRY_VERIFY(ip->hasFocus());
+        QTest::keyClicks(ip, QStringLiteral("192"));
+        QCOMPARE(ip->text(), QStringLiteral("192.168.0.7:5555"));
+        session.dialogs.dismiss();
+        QVERIFY(press(panel(QStringLiteral("connectpanel")), QStringLiteral("connectandroid")));
+        QTRY_VERIFY(myvariable::get_state_button());
+        session.dialogs.dismiss();
+        QVERIFY(press(panel(QStringLiteral("connectpanel")), QStringLiteral("disconnectandroid")));
+        QVERIFY(press(panel(QStringLiteral("connectpanel")), QStringLiteral("destroyframe")));
+        settle();
+
+        QVERIFY(open({QStringLiteral("connectgui")}));
+        ip = entry(QStringLiteral("connectpanel"), QStringLiteral("ipaddress"));
+        QCOMPARE(ip->text(), QString());
+        QTest::keyClick(ip, Qt::Key_Down);
+        QCOMPARE(ip->text(), QStringLiteral("192.168.0.7:5555"));
+        ip->setText(QStringLiteral("172.16.0.9"));
+        session.dialogs.dismiss();
+        QVERIFY(press(panel(QStringLiteral("connectpanel")), QStringLiteral("connectandroid")));
+        QTRY_VERIFY(myvariable::get_state_button());
+
+        QCOMPARE(session.fakes.calls(),
+                 (QList<Call>{call(adbcommands::connect(QStringLiteral("192.168.0.7:5555"))),
+                              call(adbcommands::devices()), call(adbcommands::disconnect()),
+                              call(adbcommands::connect(QStringLiteral("172.16.0.9"))), call(adbcommands::devices())}));
+        QCOMPARE(session.dialogs.log().last(), QStringLiteral("error:172.16.0.9に接続できませんでした"));
+        QCOMPARE(myfunction::keptaddresses(),
+                 (QStringList{QStringLiteral("192.168.0.7:5555"), QStringLiteral("10.0.0.2")}));
         VERIFY_DIALOGS_DONE(session.dialogs);
     }
 

@@ -125,6 +125,8 @@ private slots:
             177);
         row({QStringLiteral("settinggui")}, "settingpanel", "destroyframe", "button", QStringLiteral("戻る"), "#ff009b",
             212);
+        row({QStringLiteral("settinggui")}, "settingpanel", "adbfolder", "button", QStringLiteral("adbの場所"),
+            "#46ff00", 247);
         row({QStringLiteral("aboutgui")}, "aboutpanel", "destroyframe", "button", QStringLiteral("戻る"), "#ffcc66",
             462);
     }

@@ -1,10 +1,15 @@
+#include "KeptFolder.h"
 #include "NativeText.h"
 #include "TestInit.h"
 #include "TestNewGuiSupport.h"
+#include "myfunction/keptsettings.h"
 #include "myvariable/myvariable.h"
 #include "newgui/SettingPanel.h"
+#include "platform/toolsearch.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QLineEdit>
 
 #include <array>
 
@@ -15,6 +20,31 @@ namespace {
 void settle()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+const QByteArray adbversion("Android Debug Bridge version 1.0.41\r\nVersion 35.0.2-12147458\r\n"
+                            "Installed as C:\\Tarvex\\platform-tools\\adb.exe\r\n");
+
+// The program's file in `folder`, as the box names it.
+QString toolpath(const QString &folder, const char *program)
+{
+    const QString name = platform::toolsearch::filename(QLatin1String(program), platform::toolsearch::thissystem());
+    return QDir::toNativeSeparators(folder + QLatin1Char('/') + name);
+}
+
+// Connects through the connect panel to the fake device, from the main window, and comes back to it.
+bool connectthroughpanel(Session &session)
+{
+    session.fakes.deviceListed(true);
+    session.dialogs.dismiss();
+    if (!open({QStringLiteral("connectgui")}))
+        return false;
+    child<QLineEdit>(panel(QStringLiteral("connectpanel")), QStringLiteral("ipaddress"))
+        ->setText(QStringLiteral("192.168.0.5:5555"));
+    if (!press(panel(QStringLiteral("connectpanel")), QStringLiteral("connectandroid")))
+        return false;
+    return QTest::qWaitFor([] { return myvariable::get_state_button() && myvariable::get_anbroidstatus(); }) &&
+           press(panel(QStringLiteral("connectpanel")), QStringLiteral("destroyframe"));
 }
 } // namespace
 
@@ -109,6 +139,104 @@ private slots:
         QVERIFY(open({QStringLiteral("settinggui")}));
         QVERIFY(child<QCheckBox>(panel(QStringLiteral("settingpanel")), QStringLiteral("save-log"))->isChecked());
         QVERIFY(session.dialogs.requests().isEmpty());
+    }
+
+    void chooseAdbFolder_data()
+    {
+        QTest::addColumn<QString>("folder");    // under the working folder; empty: the dialog cancelled
+        QTest::addColumn<QStringList>("tools"); // what the folder holds
+        QTest::addColumn<int>("versionexit");   // -1: "adb version" is not run
+        QTest::addColumn<QString>("box");       // "{adb}" stands for the path of the adb in the folder
+        const QString adb = QStringLiteral("adb"), fastboot = QStringLiteral("fastboot");
+        QTest::newRow("cancelled") << QString() << QStringList() << -1 << QString();
+        QTest::newRow("a folder without adb") << "ダウンロード/platform-tools" << QStringList{fastboot} << -1
+                                              << "warning:このフォルダーにはadbがありません";
+        QTest::newRow("an adb that does not answer") << "ダウンロード/platform-tools" << QStringList{adb} << 1
+                                                     << "warning:このフォルダーのadbを実行できませんでした";
+        QTest::newRow("an adb") << "ダウンロード/platform-tools" << QStringList{adb, fastboot} << 0
+                                << "info:次のadbを使います\n{adb}\nVersion 35.0.2-12147458";
+    }
+
+    // "adbの場所": the folder dialog opens where the adb in use lies. A folder without adb, or with one that does
+    // not answer, is refused and nothing changes; otherwise the box names the adb and its version, the folder is
+    // kept in tarvex.ini (config.json keeps its bytes), and from then on adb and fastboot come from it, none being
+    // on PATH any more.
+    void chooseAdbFolder()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QStringList, tools);
+        QFETCH(int, versionexit);
+        QFETCH(QString, box);
+        Session session;
+        session.start();
+        const QString chosen = folder.isEmpty() ? QString() : session.file(folder);
+        if (!chosen.isEmpty())
+            QVERIFY(QDir().mkpath(chosen));
+        for (const QString &tool : tools)
+            QVERIFY(FakeTools::copyInto(chosen, tool));
+        session.fakes.answer(QStringLiteral("adb"), {QStringLiteral("version")}, versionexit, adbversion);
+        session.fakes.clearCalls();
+        const QByteArray config = readfile(session.file(QStringLiteral("config.json")));
+        session.dialogs.chooseDirectory(chosen);
+        if (!box.isEmpty())
+            session.dialogs.dismiss();
+        QVERIFY(open({QStringLiteral("settinggui"), QStringLiteral("adbfolder")}));
+
+        const QString used = box.startsWith(QLatin1String("info:")) ? chosen : QString();
+        QStringList log{QStringLiteral("folder:adbのフォルダーを選択")};
+        if (!box.isEmpty())
+            log << QString(box).replace(QStringLiteral("{adb}"), toolpath(chosen, "adb"));
+        QCOMPARE(session.dialogs.log(), log);
+        QCOMPARE(QDir::cleanPath(session.dialogs.requests().first().folder.directory),
+                 QDir::cleanPath(session.fakes.binDir()));
+        const QList<FakeTools::Call> asked{{QStringLiteral("adb"), {QStringLiteral("version")}}};
+        QCOMPARE(session.fakes.calls(), versionexit < 0 ? QList<FakeTools::Call>() : asked);
+        QCOMPARE(myfunction::keptadbfolder(), QDir::toNativeSeparators(used));
+        QCOMPARE(readfile(session.file(QStringLiteral("config.json"))), config);
+        QVERIFY(panel(QStringLiteral("settingpanel")));
+        QVERIFY(press(panel(QStringLiteral("settingpanel")), QStringLiteral("destroyframe")));
+        VERIFY_DIALOGS_DONE(session.dialogs);
+        if (used.isEmpty())
+            return;
+
+        session.fakes.remove(QStringLiteral("adb"));
+        session.fakes.remove(QStringLiteral("fastboot"));
+        session.fakes.clearCalls();
+        QVERIFY(connectthroughpanel(session));
+        QVERIFY(open({QStringLiteral("fastbootgui")}));
+        const QList<FakeTools::Call> ran{
+            {QStringLiteral("adb"), {QStringLiteral("connect"), QStringLiteral("192.168.0.5:5555")}},
+            {QStringLiteral("adb"), {QStringLiteral("devices")}},
+            {QStringLiteral("fastboot"), {QStringLiteral("--version")}}};
+        QCOMPARE(session.fakes.calls(), ran);
+        QVERIFY(panel(QStringLiteral("fastbootpanel")));
+        VERIFY_DIALOGS_DONE(session.dialogs);
+        platform::toolsearch::choose({});
+    }
+
+    // A folder chosen in an earlier run is read at start: adb and fastboot come from it, none being on PATH; a
+    // kept folder that no longer holds them is passed over.
+    void keptFolderAtStart_data()
+    {
+        QTest::addColumn<bool>("gone");
+        QTest::newRow("the kept folder") << false;
+        QTest::newRow("a kept folder gone, PATH instead") << true;
+    }
+
+    void keptFolderAtStart()
+    {
+        QFETCH(bool, gone);
+        Session session;
+        const QString folder = session.file(QStringLiteral("platform-tools"));
+        QVERIFY(keepfolder(folder, gone, session.fakes, {QStringLiteral("adb"), QStringLiteral("fastboot")}));
+        session.start();
+        QCOMPARE(platform::toolsearch::chosen(), QDir::toNativeSeparators(folder));
+        QVERIFY(connectthroughpanel(session));
+        QVERIFY(open({QStringLiteral("fastbootgui")}));
+        QVERIFY(panel(QStringLiteral("fastbootpanel")));
+        QCOMPARE(session.fakes.calls().size(), 3); // connect, devices, fastboot --version, all answered
+        VERIFY_DIALOGS_DONE(session.dialogs);
+        platform::toolsearch::choose({});
     }
 };
 

@@ -25,7 +25,7 @@ using platform::Dialogs;
 
 namespace {
 
-enum class Ask { Info, Error, Retry, YesNo, File };
+enum class Ask { Info, Error, Retry, YesNo, File, Folder };
 
 // Whatever a user would do to the box once it is up: dismiss it without consenting.
 void ask(Ask what)
@@ -48,6 +48,9 @@ void ask(Ask what)
         dialogs.openFile(
             {QStringLiteral("ファイルを選択"), QStringLiteral("apk file"), QStringLiteral("*.apk"), QDir::tempPath()});
         break;
+    case Ask::Folder:
+        dialogs.openFolder({QStringLiteral("adbのフォルダーを選択"), QDir::tempPath()});
+        break;
     }
 }
 
@@ -65,6 +68,8 @@ QString askedAnswer(Ask what)
     case Ask::File:
         return dialogs.openFile(
             {QStringLiteral("ファイルを選択"), QStringLiteral("apk file"), QStringLiteral("*.apk"), QDir::tempPath()});
+    case Ask::Folder:
+        return dialogs.openFolder({QStringLiteral("adbのフォルダーを選択"), QDir::tempPath()});
     default:
         ask(what);
         return QStringLiteral("shown");
@@ -125,6 +130,7 @@ private slots:
         QTest::newRow("yes/no question, GUI thread") << Ask::YesNo << false << false;
         QTest::newRow("file dialog, GUI thread") << Ask::File << false << false;
         QTest::newRow("file dialog, worker") << Ask::File << true << false;
+        QTest::newRow("folder dialog, secondary window's handler") << Ask::Folder << false << true;
         QTest::newRow("secondary window's handler") << Ask::YesNo << false << true;
         QTest::newRow("worker started by a secondary window's handler") << Ask::Info << true << true;
     }
@@ -239,6 +245,7 @@ private slots:
         QTest::newRow("retry question, worker") << Ask::Retry << true << QStringLiteral("false");
         QTest::newRow("yes/no question, GUI thread") << Ask::YesNo << false << QStringLiteral("false");
         QTest::newRow("file dialog, worker") << Ask::File << true << QString();
+        QTest::newRow("folder dialog, GUI thread") << Ask::Folder << false << QString();
         QTest::newRow("information box, GUI thread") << Ask::Info << false << QStringLiteral("shown");
     }
 

@@ -1,8 +1,10 @@
 #include "FakeTools.h"
 #include "InstalledWorkers.h"
 #include "ScriptedDialogs.h"
+#include "TempWorkdir.h"
 #include "TestInit.h"
 #include "commands/connect.h"
+#include "myfunction/keptsettings.h"
 #include "myvariable/myvariable.h"
 
 #include <QTest>
@@ -32,10 +34,15 @@ private slots:
     {
         failOnThreadWarnings();
         myvariable::reset();
+        m_workdir = std::make_unique<TempWorkdir>(); // where a successful connect keeps its address
         m_workers = std::make_unique<InstalledWorkers>();
     }
 
-    void cleanup() { m_workers.reset(); }
+    void cleanup()
+    {
+        m_workers.reset();
+        m_workdir.reset();
+    }
 
     void connect_data()
     {
@@ -66,7 +73,8 @@ private slots:
     }
 
     // The address goes to adb as one argument, exactly as typed; the box is dismissed before the history
-    // entry; the state changes after the box and the busy flag is released last.
+    // entry; the state changes after the box and the busy flag is released last. Only an address that connected
+    // is kept for the address entries.
     void connect()
     {
         QFETCH(QString, address);
@@ -105,6 +113,7 @@ private slots:
             QCOMPARE(myvariable::get_connecting_ip(), std::nullopt);
         }
         QCOMPARE(myvariable::get_connecting_serial(), serial);
+        QCOMPARE(myfunction::keptaddresses(), connected ? QStringList{address} : QStringList());
         VERIFY_DIALOGS_DONE(dialogs);
     }
 
@@ -208,6 +217,7 @@ private slots:
                  std::optional<QString>(listed ? QStringLiteral("10.0.0.2") : QStringLiteral("10.0.0.1")));
         QCOMPARE(myvariable::get_log(), entries({listed ? QStringLiteral("10.0.0.2に接続成功")
                                                         : QStringLiteral("10.0.0.2に接続失敗")}));
+        QCOMPARE(myfunction::keptaddresses(), listed ? QStringList{QStringLiteral("10.0.0.2")} : QStringList());
         VERIFY_DIALOGS_DONE(dialogs);
     }
 
@@ -258,6 +268,7 @@ private slots:
     }
 
 private:
+    std::unique_ptr<TempWorkdir> m_workdir;
     std::unique_ptr<InstalledWorkers> m_workers;
 };
 

@@ -3,6 +3,7 @@
 #include "FakeTools.h"
 #include "InstalledWorkers.h"
 #include "ScriptedDialogs.h"
+#include "TempWorkdir.h"
 #include "TestInit.h"
 #include "commands/connect.h"
 #include "myvariable/myvariable.h"
@@ -60,10 +61,15 @@ private slots:
     {
         failOnThreadWarnings();
         myvariable::reset();
+        m_workdir = std::make_unique<TempWorkdir>(); // where a successful connect keeps its address
         m_workers = std::make_unique<InstalledWorkers>();
     }
 
-    void cleanup() { m_workers.reset(); }
+    void cleanup()
+    {
+        m_workers.reset();
+        m_workdir.reset();
+    }
 
     // "adb devices -l" on a worker under the busy flag; the list reaches the panel on the GUI thread.
     void listdevices()
@@ -381,6 +387,7 @@ private slots:
     }
 
 private:
+    std::unique_ptr<TempWorkdir> m_workdir;
     std::unique_ptr<InstalledWorkers> m_workers;
 };
 

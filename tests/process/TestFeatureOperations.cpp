@@ -182,39 +182,53 @@ private slots:
         QTest::addColumn<QByteArray>("output");
         QTest::addColumn<bool>("toolMissing");
         QTest::addColumn<bool>("ok");
-        QTest::addColumn<QString>("reason"); // the line a failure box adds under its text
+        QTest::addColumn<QString>("reason");    // the line a box adds under its text
+        QTest::addColumn<QByteArray>("errors"); // what the tool writes to standard error
         for (qsizetype i = 0; i < cases().size(); ++i) {
             const char *name = cases().at(i).name;
-            QTest::addRow("%s: success", name) << int(i) << 0 << QByteArray() << false << true << QString();
-            QTest::addRow("%s: failure", name) << int(i) << 1 << QByteArray() << false << false << QString();
+            QTest::addRow("%s: success", name)
+                << int(i) << 0 << QByteArray() << false << true << QString() << QByteArray();
+            QTest::addRow("%s: failure", name)
+                << int(i) << 1 << QByteArray() << false << false << QString() << QByteArray();
         }
+        // adb ended another program's server on its way: any box says so, success or failure; no box, nothing.
+        const QByteArray clash("adb server version (41) doesn't match this client (39); killing...\r\n"
+                               "* daemon started successfully\r\n");
+        QTest::newRow("reboot: success after a server clash")
+            << caseIndex("reboot") << 0 << QByteArray() << false << true << clashline41 << clash;
+        QTest::newRow("uninstall: failure after a server clash")
+            << caseIndex("uninstall") << 1 << QByteArray() << false << false << clashline41
+            << clash + "adb: device '192.168.0.5:5555' not found\r\n";
+        QTest::newRow("home key: a server clash, no box")
+            << caseIndex("home key") << 0 << QByteArray() << false << true << QString() << clash;
         // adb may exit 0 after a failed package operation; its output tells.
         QTest::newRow("install: Failure line with exit 0")
             << caseIndex("install") << 0
             << QByteArray("Performing Streamed Install\r\nFailure [INSTALL_FAILED_ALREADY_EXISTS]\r\n") << false
-            << false << QStringLiteral("原因: INSTALL_FAILED_ALREADY_EXISTS（すでにインストールされています）");
+            << false << QStringLiteral("原因: INSTALL_FAILED_ALREADY_EXISTS（すでにインストールされています）")
+            << QByteArray();
         QTest::newRow("install: Success line")
             << caseIndex("install") << 0 << QByteArray("Performing Streamed Install\r\nSuccess\r\n") << false << true
-            << QString();
+            << QString() << QByteArray();
         QTest::newRow("uninstall: Failure line with exit 0")
             << caseIndex("uninstall") << 0 << QByteArray("Failure [DELETE_FAILED_INTERNAL_ERROR]\n") << false << false
-            << QString();
+            << QString() << QByteArray();
         QTest::newRow("force uninstall: Failure line with exit 0")
             << caseIndex("force uninstall") << 0 << QByteArray("Failure [not installed for 0]\n") << false << false
-            << QString();
+            << QString() << QByteArray();
         QTest::newRow("disable: Error line with exit 0")
             << caseIndex("disable") << 0
             << QByteArray("Error: java.lang.IllegalArgumentException: Unknown package: x\n") << false << false
-            << QString();
+            << QString() << QByteArray();
         QTest::newRow("push: exit 0 decides, whatever the output")
             << caseIndex("push") << 0 << QByteArray("Failure in the file name is not a verdict\n") << false << true
-            << QString();
+            << QString() << QByteArray();
         QTest::newRow("reboot: exit 0 decides, whatever the output")
-            << caseIndex("reboot") << 0 << QByteArray("Failure\n") << false << true << QString();
+            << caseIndex("reboot") << 0 << QByteArray("Failure\n") << false << true << QString() << QByteArray();
         QTest::newRow("install: adb missing")
-            << caseIndex("install") << 0 << QByteArray() << true << false << QString();
+            << caseIndex("install") << 0 << QByteArray() << true << false << QString() << QByteArray();
         QTest::newRow("home key: adb missing")
-            << caseIndex("home key") << 0 << QByteArray() << true << false << QString();
+            << caseIndex("home key") << 0 << QByteArray() << true << false << QString() << QByteArray();
     }
 
     // The exact command line, which names the connected device (another one is listed too: a phone on USB
@@ -229,6 +243,7 @@ private slots:
         QFETCH(bool, toolMissing);
         QFETCH(bool, ok);
         QFETCH(QString, reason);
+        QFETCH(QByteArray, errors);
         const Case &c = cases().at(index);
         const QString serial = QStringLiteral("192.168.0.5:5555");
         Call command = c.command;
@@ -238,7 +253,7 @@ private slots:
         if (!c.onWorker)
             fakes.answer(fb, {QStringLiteral("devices")}, 0, "0123456789ABCDEF\tfastboot\n");
         fakes.devicesListed({QStringLiteral("R58M20ABCDE"), serial});
-        fakes.answer(command.program, command.args, exitCode, output);
+        fakes.answerWithErrors(command.program, command.args, exitCode, output, errors);
         if (toolMissing)
             fakes.remove(command.program);
         myvariable::set_androidstatus(c.onWorker);
@@ -247,7 +262,8 @@ private slots:
 
         ScriptedDialogs dialogs;
         consent(dialogs, c);
-        const QString box = ok ? c.successBox : reason.isEmpty() ? c.failureBox : c.failureBox + u'\n' + reason;
+        const QString outcome = ok ? c.successBox : c.failureBox;
+        const QString box = outcome.isEmpty() || reason.isEmpty() ? outcome : outcome + u'\n' + reason;
         const QString entry = ok ? c.successLog : c.failureLog;
         int logAtBox = -1;
         bool busyAtBox = false;
@@ -317,7 +333,8 @@ private slots:
     void failureReasons_data() { failureoutputrows(); }
 
     // A failed install or transfer: the box's text as always, then adb's reason on a line of its own (none when
-    // adb gave none); the history entry unchanged. What adb writes to standard error changes no verdict.
+    // adb gave none), and on success or failure the line for another program's adb server that adb ended; the
+    // history entry unchanged. What adb writes to standard error changes no verdict.
     void failureReasons()
     {
         QFETCH(int, row);
@@ -337,9 +354,8 @@ private slots:
         c.press();
         QTRY_COMPARE(platform::workers().running(), 0);
 
-        const QString box = output.ok               ? c.successBox
-                            : output.line.isEmpty() ? c.failureBox
-                                                    : c.failureBox + QLatin1Char('\n') + output.line;
+        const QString outcome = output.ok ? c.successBox : c.failureBox;
+        const QString box = output.line.isEmpty() ? outcome : outcome + QLatin1Char('\n') + output.line;
         QCOMPARE(dialogs.log().last(), box);
         QCOMPARE(myvariable::get_log(), QStringList{(output.ok ? c.successLog : c.failureLog) + QLatin1Char('\n')});
         VERIFY_DIALOGS_DONE(dialogs);

@@ -3,6 +3,9 @@
 #include "TestInit.h"
 #include "platform/ProcessRunner.h"
 
+#include <QDir>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 
@@ -51,19 +54,38 @@ private slots:
         const QStringList args{QStringLiteral("push"), QStringLiteral("a.txt"), QStringLiteral("/sdcard/")};
         fakes.answerWithErrors(QStringLiteral("adb"), args, 1, "[  0%] /sdcard/a.txt\r\n",
                                "adb: error: failed to copy 'a.txt' to '/sdcard/a.txt': remote テスト\r\n");
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("readAllStandardError")));
         Command command{QStringLiteral("adb"), args, Encoding::Utf8};
         const CommandResult plain = ProcessRunner::run(command);
         QCOMPARE(plain.exitCode, 1);
         QCOMPARE(plain.output, QStringLiteral("[  0%] /sdcard/a.txt\n"));
+        QCOMPARE(plain.rawErrors, QByteArray("adb: error: failed to copy 'a.txt' to '/sdcard/a.txt': remote ") +
+                                      QStringLiteral("テスト\r\n").toUtf8());
         command.withErrors = true;
         const CommandResult merged = ProcessRunner::run(command);
         QCOMPARE(merged.exitCode, 1);
         QCOMPARE(merged.output, QStringLiteral("[  0%] /sdcard/a.txt\nadb: error: failed to copy 'a.txt' to "
                                                "'/sdcard/a.txt': remote テスト\n"));
+        QVERIFY(merged.rawErrors.isEmpty());
     }
 
-    // A program is looked up on PATH only, never in the working folder, which Windows' own search would try
-    // first: the fake adb there is not run.
+    // Not on PATH: the runner asks the one search, which finds adb in the SDK that ANDROID_HOME names.
+    void foundBeyondPath()
+    {
+        FakeTools fakes;
+        fakes.remove(QStringLiteral("adb"));
+        QTemporaryDir sdk;
+        QVERIFY(QDir().mkpath(sdk.filePath(QStringLiteral("platform-tools"))));
+        QVERIFY(FakeTools::copyInto(sdk.filePath(QStringLiteral("platform-tools")), QStringLiteral("adb")));
+        qputenv("ANDROID_HOME", QFile::encodeName(sdk.path()));
+        const CommandResult result = ProcessRunner::run({QStringLiteral("adb"), {QStringLiteral("version")}});
+        qunsetenv("ANDROID_HOME");
+        QVERIFY(result.ok());
+        QCOMPARE(fakes.calls(), QList<FakeTools::Call>({{QStringLiteral("adb"), {QStringLiteral("version")}}}));
+    }
+
+    // A program is never looked up in the working folder, which Windows' own search would try first: the fake adb
+    // there is not run.
     void workingFolderIsNotSearched()
     {
         FakeTools fakes;

@@ -1,7 +1,8 @@
 #pragma once
 
 // adb's output of failed installs and transfers, as captured (what it writes to standard error apart), and the
-// line each adds under the failure box's text: the same table for both front-ends.
+// line each adds under the box's text (a failure's reason, and on any outcome adb's word that it ended another
+// program's server): the same table for both front-ends.
 
 #include <QByteArray>
 #include <QList>
@@ -18,6 +19,12 @@ struct FailureOutput
     QString line;    // empty: the box as it is
     bool ok = false; // what adb wrote to standard error does not change the verdict
 };
+
+// The line for adb 39 having ended a server of version 41, as a box shows it.
+inline const QString clashline41 =
+    QStringLiteral("adbの衝突: "
+                   "別のプログラムがバージョン41のadbを使っています（adbのWi-"
+                   "Fi接続は切断されました。そのプログラムを閉じるか、設定の「adbの場所」で同じadbを選んでください）");
 
 // clang-format off
 inline const QList<FailureOutput> &failureoutputs()
@@ -59,6 +66,17 @@ inline const QList<FailureOutput> &failureoutputs()
          "* daemon not running; starting now at tcp:5037\n* daemon started successfully\n", {}, true},
         {"push: status 0 whatever standard error says", false, 0, "a b.txt: 1 file pushed, 0 skipped.\n",
          "Failure [x]\nadb: error: failed to copy 'x' to 'y': remote No space left on device\n", {}, true},
+        {"install: status 0 after ending another program's adb server", true, 0, "Performing Streamed Install\r\nSuccess\r\n",
+         "adb server version (41) doesn't match this client (39); killing...\r\n* daemon started successfully\r\n",
+         clashline41, true},
+        {"push: the reason, and before it another program's adb server ended", false, 1, "",
+         "adb server version (41) doesn't match this client (39); killing...\n* daemon started successfully\n"
+         "adb: error: failed to get feature set: device '192.168.0.5:5555' not found\n",
+         clashline41},
+        {"install: the reason, and another program's adb server ended", true, 1, "",
+         "adb server version (41) doesn't match this client (39); killing...\n* daemon started successfully\n"
+         "adb: failed to install a.apk: Failure [INSTALL_FAILED_INSUFFICIENT_STORAGE]\n",
+         QStringLiteral("原因: INSTALL_FAILED_INSUFFICIENT_STORAGE（端末の空き容量が足りません）\n") + clashline41},
     };
     return rows;
 }

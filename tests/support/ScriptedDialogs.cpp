@@ -24,6 +24,11 @@ void ScriptedDialogs::choose(const QString &path, During during)
     m_answers.append({Slot::File, !path.isEmpty(), path, std::move(during)});
 }
 
+void ScriptedDialogs::chooseDirectory(const QString &path, During during)
+{
+    m_answers.append({Slot::Folder, !path.isEmpty(), path, std::move(during)});
+}
+
 QString ScriptedDialogs::kindName(Kind kind)
 {
     switch (kind) {
@@ -39,6 +44,8 @@ QString ScriptedDialogs::kindName(Kind kind)
         return QStringLiteral("yesno");
     case Kind::OpenFile:
         return QStringLiteral("file");
+    case Kind::OpenFolder:
+        return QStringLiteral("folder");
     case Kind::OpenUrl:
         return QStringLiteral("url");
     }
@@ -49,9 +56,10 @@ QStringList ScriptedDialogs::log() const
 {
     QStringList lines;
     for (const Request &request : m_requests) {
-        const QString what = request.kind == Kind::OpenFile  ? request.file.title
-                             : request.kind == Kind::OpenUrl ? request.url.toString()
-                                                             : request.text;
+        const QString what = request.kind == Kind::OpenFile     ? request.file.title
+                             : request.kind == Kind::OpenFolder ? request.folder.title
+                             : request.kind == Kind::OpenUrl    ? request.url.toString()
+                                                                : request.text;
         lines << kindName(request.kind) + QLatin1Char(':') + what;
     }
     return lines;
@@ -69,7 +77,7 @@ ScriptedDialogs::Answer ScriptedDialogs::take(Slot slot, const Request &request)
     m_requests.append(request);
     if (m_answers.isEmpty() || m_answers.first().slot != slot) {
         m_problems << QStringLiteral("unexpected ") + kindName(request.kind) + QStringLiteral(": ") + request.text +
-                          request.file.title;
+                          request.file.title + request.folder.title;
         return {slot, false, {}, {}};
     }
     Answer answer = m_answers.takeFirst();
@@ -80,23 +88,32 @@ ScriptedDialogs::Answer ScriptedDialogs::take(Slot slot, const Request &request)
 
 void ScriptedDialogs::showMessage(Kind kind, const QString &title, const QString &text, QObject *window)
 {
-    take(Slot::Message, {kind, title, text, {}, {}, int(tarvex::myvariable::get_log().size()), window});
+    take(Slot::Message, {kind, title, text, {}, {}, int(tarvex::myvariable::get_log().size()), window, {}});
 }
 
 bool ScriptedDialogs::askQuestion(Kind kind, const QString &title, const QString &text, QObject *window)
 {
-    return take(Slot::Question, {kind, title, text, {}, {}, int(tarvex::myvariable::get_log().size()), window}).consent;
+    return take(Slot::Question, {kind, title, text, {}, {}, int(tarvex::myvariable::get_log().size()), window, {}})
+        .consent;
 }
 
 QString ScriptedDialogs::chooseFile(const FileRequest &request, QObject *window)
 {
-    return take(Slot::File, {Kind::OpenFile, {}, {}, request, {}, int(tarvex::myvariable::get_log().size()), window})
+    return take(Slot::File,
+                {Kind::OpenFile, {}, {}, request, {}, int(tarvex::myvariable::get_log().size()), window, {}})
+        .path;
+}
+
+QString ScriptedDialogs::chooseFolder(const FolderRequest &request, QObject *window)
+{
+    return take(Slot::Folder,
+                {Kind::OpenFolder, {}, {}, {}, {}, int(tarvex::myvariable::get_log().size()), window, request})
         .path;
 }
 
 void ScriptedDialogs::browse(const QUrl &url)
 {
-    m_requests.append({Kind::OpenUrl, {}, {}, {}, url, int(tarvex::myvariable::get_log().size()), {}});
+    m_requests.append({Kind::OpenUrl, {}, {}, {}, url, int(tarvex::myvariable::get_log().size()), {}, {}});
 }
 
 void ScriptedDialogs::dismissOpen()

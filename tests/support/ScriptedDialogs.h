@@ -7,7 +7,8 @@
 
 #include <functional>
 
-// A scripted double of the dialogs: answers from a queue and records every request (kind, title, text).
+// A scripted double of the dialogs: answers from a queue and records every request (kind, title, text; a file or
+// folder dialog by its title).
 // A request with no answer queued, or of another kind than the answer expects, is recorded as a problem;
 // verifyDone() fails on problems and on answers left over.
 class ScriptedDialogs : public tarvex::platform::Dialogs
@@ -22,6 +23,7 @@ public:
         QUrl url;
         int logSize = 0;          // entries in the shared history when the box was shown
         QPointer<QObject> window; // the asking window
+        FolderRequest folder;
     };
     using During = std::function<void(const Request &)>;
 
@@ -29,9 +31,10 @@ public:
     ~ScriptedDialogs() override;
 
     // Queue the answer to the next request. `during` runs while the box is "open", on the GUI thread.
-    void dismiss(During during = {});                     // info, warning or error box
-    void answer(bool consent, During during = {});        // retry/cancel or yes/no question
-    void choose(const QString &path, During during = {}); // file dialog; empty = cancelled
+    void dismiss(During during = {});                              // info, warning or error box
+    void answer(bool consent, During during = {});                 // retry/cancel or yes/no question
+    void choose(const QString &path, During during = {});          // file dialog; empty = cancelled
+    void chooseDirectory(const QString &path, During during = {}); // folder dialog; empty = cancelled
 
     const QList<Request> &requests() const { return m_requests; }
     // Kind and text of each request, e.g. "warning:接続されていないため実行できません".
@@ -48,11 +51,12 @@ protected:
     void showMessage(Kind kind, const QString &title, const QString &text, QObject *window) override;
     bool askQuestion(Kind kind, const QString &title, const QString &text, QObject *window) override;
     QString chooseFile(const FileRequest &request, QObject *window) override;
+    QString chooseFolder(const FolderRequest &request, QObject *window) override;
     void browse(const QUrl &url) override;
     void dismissOpen() override;
 
 private:
-    enum class Slot { Message, Question, File };
+    enum class Slot { Message, Question, File, Folder };
     struct Answer
     {
         Slot slot;

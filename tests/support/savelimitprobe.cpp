@@ -22,6 +22,7 @@ protected:
     }
     bool askQuestion(Kind, const QString &, const QString &, QObject *) override { return false; }
     QString chooseFile(const FileRequest &, QObject *) override { return {}; }
+    QString chooseFolder(const FolderRequest &, QObject *) override { return {}; }
     void browse(const QUrl &) override {}
     void dismissOpen() override {} // nothing stays open: each box is printed and gone
 };

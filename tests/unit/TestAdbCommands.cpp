@@ -315,6 +315,32 @@ private slots:
         QFETCH(bool, listed);
         QCOMPARE(adbcommands::devicelisted(output, address), listed);
     }
+
+    // The line of "adb version" that the box of the chosen adb shows, on captured outputs.
+    void versionline_data()
+    {
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<QString>("line");
+        // clang-format off
+        QTest::newRow("Platform-Tools 35 on Windows, CR LF")
+            << QStringLiteral("Android Debug Bridge version 1.0.41\r\nVersion 35.0.2-12147458\r\nInstalled as C:\\Tarvex\\platform-tools\\adb.exe\r\nRunning on Windows 10.0.19045\r\n")
+            << QStringLiteral("Version 35.0.2-12147458");
+        QTest::newRow("Debian's adb 29")
+            << QStringLiteral("Android Debug Bridge version 1.0.41\nVersion 29.0.6-debian\nInstalled as /usr/lib/android-sdk/platform-tools/adb\n")
+            << QStringLiteral("Version 29.0.6-debian");
+        QTest::newRow("an old adb without a Version line: its first line")
+            << QStringLiteral("\nAndroid Debug Bridge version 1.0.32\nRevision 09a0d98bebce-android\n")
+            << QStringLiteral("Android Debug Bridge version 1.0.32");
+        QTest::newRow("nothing") << QString() << QString();
+        // clang-format on
+    }
+
+    void versionline()
+    {
+        QFETCH(QString, output);
+        QFETCH(QString, line);
+        QCOMPARE(adbcommands::versionline(output), line);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestAdbCommands)

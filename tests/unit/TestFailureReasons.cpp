@@ -1,5 +1,5 @@
 // Why an install or a file transfer failed, read from adb's output as captured (standard error merged in), and
-// the line the failure's box adds for it.
+// the line the failure's box adds for it; adb's word that it ended another program's server, and its line.
 #include "adbcommands/failures.h"
 #include "operations/failurereasons.h"
 
@@ -10,8 +10,12 @@
 using namespace tarvex;
 using adbcommands::FailureReason;
 using Reason = std::optional<FailureReason>;
+using adbcommands::ServerClash;
+using Clash = std::optional<ServerClash>;
 Q_DECLARE_METATYPE(FailureReason)
 Q_DECLARE_METATYPE(Reason)
+Q_DECLARE_METATYPE(ServerClash)
+Q_DECLARE_METATYPE(Clash)
 
 // How QCOMPARE prints a reason (found by argument-dependent lookup).
 namespace tarvex::adbcommands {
@@ -19,6 +23,11 @@ char *toString(const std::optional<FailureReason> &reason)
 {
     return QTest::toString(reason ? QStringLiteral("[%1] [%2]").arg(reason->code, reason->message)
                                   : QStringLiteral("none"));
+}
+char *toString(const std::optional<ServerClash> &clash)
+{
+    return QTest::toString(clash ? QStringLiteral("server [%1] client [%2]").arg(clash->server, clash->client)
+                                 : QStringLiteral("none"));
 }
 } // namespace tarvex::adbcommands
 
@@ -174,6 +183,58 @@ private slots:
         QFETCH(FailureReason, reason);
         QFETCH(QString, line);
         QCOMPARE(operations::reasonline(reason), line);
+    }
+
+    // adb's line when the running server is of another version, wherever it stands in what a command wrote.
+    void clash_data()
+    {
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<Clash>("expected");
+        // clang-format off
+        QTest::newRow("adb 39 ends a server of 41, CR LF, then starts its own")
+            << QStringLiteral("adb server version (41) doesn't match this client (39); killing...\r\n* daemon started successfully\r\n")
+            << Clash(ServerClash{QStringLiteral("41"), QStringLiteral("39")});
+        QTest::newRow("a newer adb ends an older server, before the command's own error")
+            << QStringLiteral("adb server version (40) doesn't match this client (41); killing...\n* daemon started successfully\nadb: device '192.168.0.5:5555' not found\n")
+            << Clash(ServerClash{QStringLiteral("40"), QStringLiteral("41")});
+        QTest::newRow("after the output of a merged command")
+            << QStringLiteral("Performing Streamed Install\nadb server version (41) doesn't match this client (39); killing...\nSuccess\n")
+            << Clash(ServerClash{QStringLiteral("41"), QStringLiteral("39")});
+        QTest::newRow("adb before 1.0.32 names no version")
+            << QStringLiteral("adb server is out of date.  killing...\n* daemon started successfully *\n")
+            << Clash(ServerClash{});
+        QTest::newRow("the server started because none ran") << QStringLiteral("* daemon not running; starting now at tcp:5037\n* daemon started successfully\n") << Clash();
+        QTest::newRow("a version line of adb's own") << QStringLiteral("Android Debug Bridge version 1.0.41\nVersion 35.0.2-12147458\n") << Clash();
+        QTest::newRow("the words without adb's ending")
+            << QStringLiteral("adb server version (41) doesn't match this client (39)\n") << Clash();
+        QTest::newRow("nothing: adb could not run") << QString() << Clash();
+        // clang-format on
+    }
+
+    void clash()
+    {
+        QFETCH(QString, output);
+        QFETCH(Clash, expected);
+        QCOMPARE(adbcommands::serverclash(output), expected);
+    }
+
+    void clashLine_data()
+    {
+        QTest::addColumn<ServerClash>("clash");
+        QTest::addColumn<QString>("line");
+        // clang-format off
+        QTest::newRow("version named") << ServerClash{QStringLiteral("41"), QStringLiteral("39")}
+            << QStringLiteral("adbの衝突: 別のプログラムがバージョン41のadbを使っています（adbのWi-Fi接続は切断されました。そのプログラムを閉じるか、設定の「adbの場所」で同じadbを選んでください）");
+        QTest::newRow("no version") << ServerClash{}
+            << QStringLiteral("adbの衝突: 別のプログラムが別のバージョンのadbを使っています（adbのWi-Fi接続は切断されました。そのプログラムを閉じるか、設定の「adbの場所」で同じadbを選んでください）");
+        // clang-format on
+    }
+
+    void clashLine()
+    {
+        QFETCH(ServerClash, clash);
+        QFETCH(QString, line);
+        QCOMPARE(operations::clashline(clash), line);
     }
 };
 
