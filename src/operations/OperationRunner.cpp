@@ -66,10 +66,7 @@ QString outcometext(const Operation &operation, const Ran &ran)
 // way (it says so on standard error, or in an output that holds standard error).
 QString boxtext(const Operation &operation, const Ran &ran)
 {
-    const QString text = outcometext(operation, ran);
-    const std::optional<adbcommands::ServerClash> clash = adbcommands::serverclash(
-        adbmessages(ran.result) + QLatin1Char('\n') + QString::fromUtf8(ran.result.rawErrors));
-    return clash ? text + QLatin1Char('\n') + clashline(*clash) : text;
+    return withclash(outcometext(operation, ran), clashin(ran.result));
 }
 
 // Runs `work` on a worker named `name` behind the input guard; back on the GUI thread, lowers the guard and

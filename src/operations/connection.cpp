@@ -4,6 +4,7 @@
 #include "myfunction/devicecheck.h"
 #include "myfunction/keptsettings.h"
 #include "myfunction/msgbox.h"
+#include "operations/failurereasons.h"
 #include "operations/texts.h"
 #include "platform/Dialogs.h"
 #include "platform/Workers.h"
@@ -31,18 +32,19 @@ bool going(const std::atomic<bool> &stop)
     return !stop.load() && !platform::dialogs().closing();
 }
 
-void perform(const Step &step, const QString &address, const QString &serial, Front &front)
+void perform(const Step &step, const QString &address, const Attempt &attempt, Front &front)
 {
+    const QString serial = attempt.serial.value_or(QString());
     const QString text = texts::withaddress(step.text, address);
     switch (step.kind) {
     case Step::Kind::Status:
         front.status(text);
         return;
     case Step::Kind::Error:
-        myfunction::msgbox_showerror(text);
+        myfunction::msgbox_showerror(withclash(text, attempt.clash));
         return;
     case Step::Kind::Info:
-        myfunction::msgbox_showinfo(text);
+        myfunction::msgbox_showinfo(withclash(text, attempt.clash));
         return;
     case Step::Kind::Record:
         front.record(text);
@@ -106,23 +108,30 @@ std::optional<QString> testconnection(const QString &address, const std::atomic<
     return adbcommands::readyserial(listed.output, address);
 }
 
-std::optional<QString> connectto(const QString &address, Front &front, bool reconnecting, const std::atomic<bool> &stop)
+Attempt connectto(const QString &address, Front &front, bool reconnecting, const std::atomic<bool> &stop)
 {
     assertworker();
+    Attempt attempt;
     front.commanding(true);
+    // Neither is judged: the connection test decides. Whichever adb command meets another program's server first
+    // reports the clash.
     if (reconnecting)
-        ProcessRunner::run(adbcommands::disconnect(), stop);
-    ProcessRunner::run(adbcommands::connect(address), stop); // not judged: the connection test decides
+        attempt.clash = clashin(ProcessRunner::run(adbcommands::disconnect(), stop));
+    const std::optional<adbcommands::ServerClash> connecting =
+        clashin(ProcessRunner::run(adbcommands::connect(address), stop));
+    if (!attempt.clash)
+        attempt.clash = connecting;
     front.commanding(false);
-    return testconnection(address, stop);
+    attempt.serial = testconnection(address, stop);
+    return attempt;
 }
 
-bool report(const QString &address, const std::optional<QString> &serial, Front &front, bool reconnecting)
+bool report(const QString &address, const Attempt &attempt, Front &front, bool reconnecting)
 {
     const Report &steps = front.report(reconnecting);
-    for (const Step &step : serial ? steps.succeeded : steps.failed)
-        perform(step, address, serial.value_or(QString()), front);
-    return serial.has_value();
+    for (const Step &step : attempt.serial ? steps.succeeded : steps.failed)
+        perform(step, address, attempt, front);
+    return attempt.serial.has_value();
 }
 
 bool runhelper(const QString &name, std::shared_ptr<Front> front, std::function<void(Front &)> work)
@@ -142,10 +151,14 @@ void connecthere(const QString &address, Front &front, const std::atomic<bool> &
 {
     front.status(texts::connecting);
     const QDeadlineTimer deadline(patience);
-    std::optional<QString> serial = connectto(address, front, false, stop);
-    while (!serial && going(stop) && !deadline.hasExpired() && pause(std::chrono::seconds(1), stop))
-        serial = connectto(address, front, false, stop);
-    if (going(stop) && report(address, serial, front))
+    Attempt attempt = connectto(address, front, false, stop);
+    while (!attempt.serial && going(stop) && !deadline.hasExpired() && pause(std::chrono::seconds(1), stop)) {
+        const std::optional<adbcommands::ServerClash> clash = attempt.clash;
+        attempt = connectto(address, front, false, stop);
+        if (!attempt.clash)
+            attempt.clash = clash; // the first try ended the other server: still said
+    }
+    if (going(stop) && report(address, attempt, front))
         front.showaddress(address);
     front.status(texts::idle);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "adbcommands/devices.h"
+#include "adbcommands/failures.h"
 
 #include <QList>
 #include <QString>
@@ -62,15 +63,23 @@ public:
     virtual void showaddress(const QString &address) = 0;
 };
 
+// A connect's commands and its connection test: the serial under which the device at the address is ready
+// (none when it is not), and the clash of adb servers one of the commands reported.
+struct Attempt
+{
+    std::optional<QString> serial;
+    std::optional<adbcommands::ServerClash> clash;
+};
+
 // Worker: the connection test: "adb devices", and the serial under which it lists the device at the address
 // ready; none when it does not, or once stopped.
 std::optional<QString> testconnection(const QString &address, const std::atomic<bool> &stop = never());
 // Worker: the connect's commands ("adb disconnect" first when reconnecting, then "adb connect ADDRESS", neither
 // judged), then the connection test.
-std::optional<QString> connectto(const QString &address, Front &front, bool reconnecting = false,
-                                 const std::atomic<bool> &stop = never());
-// Worker: the front-end's report of that connect; whether it connected.
-bool report(const QString &address, const std::optional<QString> &serial, Front &front, bool reconnecting = false);
+Attempt connectto(const QString &address, Front &front, bool reconnecting = false,
+                  const std::atomic<bool> &stop = never());
+// Worker: the front-end's report of that connect (its boxes add the clash line); whether it connected.
+bool report(const QString &address, const Attempt &attempt, Front &front, bool reconnecting = false);
 
 // GUI thread: runs `work` on a worker named `name` under the front-end's guard, given back as its last step.
 // False, and nothing runs, while the front-end is busy.

@@ -54,4 +54,15 @@ QString clashline(const adbcommands::ServerClash &clash)
            texts::adbfolder + QStringLiteral("」で同じadbを選んでください）");
 }
 
+std::optional<adbcommands::ServerClash> clashin(const platform::CommandResult &result)
+{
+    // adb's line is ASCII, so the output's own encoding reads it as well as UTF-8 would.
+    return adbcommands::serverclash(result.output + QLatin1Char('\n') + QString::fromUtf8(result.rawErrors));
+}
+
+QString withclash(const QString &text, const std::optional<adbcommands::ServerClash> &clash)
+{
+    return clash ? text + QLatin1Char('\n') + clashline(*clash) : text;
+}
+
 } // namespace tarvex::operations

@@ -6,6 +6,7 @@
 #include "commands/connect.h"
 #include "myfunction/keptsettings.h"
 #include "myvariable/myvariable.h"
+#include "operations/failurereasons.h"
 
 #include <QTest>
 
@@ -218,6 +219,52 @@ private slots:
         QCOMPARE(myvariable::get_log(), entries({listed ? QStringLiteral("10.0.0.2に接続成功")
                                                         : QStringLiteral("10.0.0.2に接続失敗")}));
         QCOMPARE(myfunction::keptaddresses(), listed ? QStringList{QStringLiteral("10.0.0.2")} : QStringList());
+        VERIFY_DIALOGS_DONE(dialogs);
+    }
+
+    void clashIsExplained_data()
+    {
+        QTest::addColumn<bool>("reconnecting");
+        QTest::addColumn<QString>("clashing"); // the command that meets the other program's server
+        QTest::addColumn<bool>("listed");
+        QTest::newRow("connect, connected") << false << QStringLiteral("connect") << true;
+        QTest::newRow("connect, not connected") << false << QStringLiteral("connect") << false;
+        QTest::newRow("reconnect: its disconnect") << true << QStringLiteral("disconnect") << true;
+    }
+
+    // adb ends another program's server on its way and says so on standard error: the connect's box, success or
+    // failure, adds the line that explains it; the history entry stays as it is.
+    void clashIsExplained()
+    {
+        QFETCH(bool, reconnecting);
+        QFETCH(QString, clashing);
+        QFETCH(bool, listed);
+        const QString address = QStringLiteral("10.0.0.2");
+        FakeTools fakes;
+        fakes.devicesListed(listed ? QStringList{address + QStringLiteral(":5555")} : QStringList());
+        QStringList args{clashing};
+        if (clashing == QLatin1String("connect"))
+            args << address;
+        fakes.answerWithErrors(adb, args, 0, {},
+                               "adb server version (41) doesn't match this client (39); killing...\n"
+                               "* daemon started successfully\n");
+        ScriptedDialogs dialogs;
+        dialogs.dismiss();
+        if (reconnecting) {
+            myvariable::set_androidstatus(true);
+            connect::reconnectandroid(address);
+        } else {
+            connect::connectandroid(address);
+        }
+        QTRY_VERIFY(myvariable::get_state_button());
+
+        const QString line = operations::clashline({QStringLiteral("41"), QStringLiteral("39")});
+        QVERIFY(line.contains(QStringLiteral("41")));
+        const QString box = listed ? QStringLiteral("info:") + address + QStringLiteral("に接続しました")
+                                   : QStringLiteral("error:") + address + QStringLiteral("に接続できませんでした");
+        QCOMPARE(dialogs.log(), QStringList{box + u'\n' + line});
+        QCOMPARE(myvariable::get_log(),
+                 entries({address + (listed ? QStringLiteral("に接続成功") : QStringLiteral("に接続失敗"))}));
         VERIFY_DIALOGS_DONE(dialogs);
     }
 
