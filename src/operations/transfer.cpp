@@ -121,13 +121,19 @@ platform::CommandResult Tracker::push(const platform::Command &command, const QS
 {
     const platform::Command size = adbcommands::ondevice(adbcommands::remotesize(remote), m_serial);
     qint64 sent = 0;
+    // The phone's copy as it grows, looked at beside the push: the push's end is seen at once, even while a look
+    // runs (that look is then ended). A look that fails keeps the last count.
+    std::unique_ptr<platform::StartedCommand> look;
     const platform::CommandResult result = platform::ProcessRunner::run(command, m_transfer->stop, [&] {
-        if (!due())
-            return;
-        // The phone's copy as it grows; a look that fails keeps the last count.
-        sent = adbcommands::remotesizeof(platform::ProcessRunner::run(size).output).value_or(sent);
-        report(pushtext(sent, total), percentof(sent, total));
+        if (look && look->finished()) {
+            sent = adbcommands::remotesizeof(look->result().output).value_or(sent);
+            look.reset();
+            report(pushtext(sent, total), percentof(sent, total));
+        }
+        if (!look && due())
+            look = std::make_unique<platform::StartedCommand>(size);
     });
+    look.reset();
     if (stopping() && !adbcommands::succeeded(command, result))
         platform::ProcessRunner::run(adbcommands::ondevice(adbcommands::removeremote(remote), m_serial));
     return result;

@@ -6,6 +6,9 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
+
+class QProcess;
 
 namespace tarvex::platform {
 
@@ -74,6 +77,27 @@ public:
     static QString decode(const QByteArray &bytes, Encoding encoding);
     // CR LF and lone CR become a single line feed.
     static QString normaliseLineEnds(QString text);
+};
+
+// A command started without waiting for it, beside a run on the same thread (a look at a long transfer's progress
+// taken while the transfer's run waits): finished() tells without blocking whether it has ended. One dropped
+// before its end is ended then. Not touched by endRunning(): it lives no longer than the run it stands beside.
+class StartedCommand
+{
+public:
+    explicit StartedCommand(const Command &command);
+    ~StartedCommand();
+    StartedCommand(const StartedCommand &) = delete;
+    StartedCommand &operator=(const StartedCommand &) = delete;
+
+    // Whether it has ended (or could not start).
+    bool finished();
+    // Once finished: what it wrote and how it ended, as run() gives it.
+    CommandResult result();
+
+private:
+    Command m_command;
+    std::unique_ptr<QProcess> m_process;
 };
 
 } // namespace tarvex::platform

@@ -210,6 +210,35 @@ private slots:
         QCOMPARE(session.fakes.calls(), QList<Call>({adbon({QStringLiteral("push"), path, QStringLiteral("/sdcard/")})}));
     }
 
+    // A look at the phone's copy that never answers holds nothing up: the push's end is seen as it comes, the look
+    // is ended with it, and the box follows.
+    void aLookThatHangsHoldsNothingUp()
+    {
+        Session session(512 * 1024);
+        const QByteArray content = filled(768 * 1024, 'c');
+        const QString path = session.make(QStringLiteral("clip.bin"), content);
+        const QStringList look{QStringLiteral("-s"),
+                               serial,
+                               QStringLiteral("shell"),
+                               QStringLiteral("stat"),
+                               QStringLiteral("-c"),
+                               QStringLiteral("%s"),
+                               QStringLiteral("'/sdcard/clip.bin'")};
+        session.fakes.hold(QStringLiteral("adb"), look, QStringLiteral("look"));
+        session.dialogs.answer(true);
+        session.dialogs.choose(path);
+        session.dialogs.dismiss();
+        feature::pushfile();
+        QVERIFY(session.ended());
+
+        QVERIFY(session.fakes.isHeld(QStringLiteral("look"))); // it was started, and never answered
+        QCOMPARE(session.dialogs.log(), QStringList({pushquestion, QStringLiteral("file:ファイルを選択"), pushed}));
+        QCOMPARE(session.fakes.calls(), QList<Call>({adbon({QStringLiteral("push"), path, QStringLiteral("/sdcard/")}),
+                                                     Call{QStringLiteral("adb"), look}}));
+        QCOMPARE(readall(session.fakes.deviceFile(QStringLiteral("/sdcard/clip.bin"))), content);
+        VERIFY_DIALOGS_DONE(session.dialogs);
+    }
+
     void stop_data()
     {
         QTest::addColumn<bool>("push");
