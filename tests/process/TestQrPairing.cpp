@@ -3,6 +3,7 @@
 #include "FakeTools.h"
 #include "InstalledWorkers.h"
 #include "ScriptedDialogs.h"
+#include "TempWorkdir.h"
 #include "TestInit.h"
 #include "operations/qrpairing.h"
 
@@ -75,9 +76,14 @@ private slots:
     void init()
     {
         failOnThreadWarnings();
+        m_workdir = std::make_unique<TempWorkdir>(); // where a successful connect keeps its address
         m_workers = std::make_unique<InstalledWorkers>();
     }
-    void cleanup() { m_workers.reset(); }
+    void cleanup()
+    {
+        m_workers.reset();
+        m_workdir.reset();
+    }
 
     // "WIFI:T:ADB;S:<name>;P:<password>;;", both parts new at each opening.
     void invitations()
@@ -241,6 +247,7 @@ private slots:
     }
 
 private:
+    std::unique_ptr<TempWorkdir> m_workdir;
     std::unique_ptr<InstalledWorkers> m_workers;
 };
 
