@@ -21,6 +21,18 @@ QMutex &addressmutex()
     return mutex;
 }
 
+// The addresses as last read or written, and the file they belong to; under addressmutex().
+struct KeptAddresses
+{
+    QString path;
+    QStringList addresses;
+};
+KeptAddresses &keptinmemory()
+{
+    static KeptAddresses kept;
+    return kept;
+}
+
 QStringList readaddresses(QSettings &settings)
 {
     QStringList addresses;
@@ -63,8 +75,13 @@ void usekeptadbfolder()
 QStringList keptaddresses()
 {
     const QMutexLocker lock(&addressmutex());
-    QSettings settings(keptsettingspath(), QSettings::IniFormat);
-    return readaddresses(settings);
+    KeptAddresses &kept = keptinmemory();
+    const QString path = keptsettingspath();
+    if (kept.path != path) {
+        QSettings settings(path, QSettings::IniFormat);
+        kept = {path, readaddresses(settings)};
+    }
+    return kept.addresses;
 }
 
 void keepaddress(const QString &address)
@@ -72,7 +89,8 @@ void keepaddress(const QString &address)
     if (address.isEmpty())
         return;
     const QMutexLocker lock(&addressmutex());
-    QSettings settings(keptsettingspath(), QSettings::IniFormat);
+    const QString path = keptsettingspath();
+    QSettings settings(path, QSettings::IniFormat);
     QStringList addresses = readaddresses(settings);
     addresses.removeAll(address);
     addresses.prepend(address);
@@ -83,6 +101,8 @@ void keepaddress(const QString &address)
         settings.setValue(addresskey, addresses.at(i));
     }
     settings.endArray();
+    addresses.resize(std::min<qsizetype>(addresses.size(), keptaddresscount));
+    keptinmemory() = {path, addresses};
 }
 
 } // namespace tarvex::myfunction

@@ -5,7 +5,8 @@
 
 // What the program keeps besides config.json, in a file of its own beside it: tarvex.ini (QSettings, INI form) in
 // the working directory. It holds the adb folder the user chose and the addresses that connected last. config.json
-// never holds these. Every use opens the file, reads or writes it and closes it; nothing is kept in memory.
+// never holds these. Every change opens the file, writes it and closes it. The addresses are read from it once per
+// working folder and then kept in memory: the entries ask for them at every key, and only this program writes them.
 namespace tarvex::myfunction {
 
 // The absolute path of "tarvex.ini" in the current working directory.
