@@ -2,6 +2,7 @@
 
 #include "adbcommands/adbcommands.h"
 #include "operations/texts.h"
+#include "platform/Dialogs.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -146,7 +147,7 @@ Unpacked unpack(ZipArchive &zip, const Plan &plan, const QTemporaryDir &folder, 
     const auto one = [&](qsizetype entry, const QString &name) {
         const ZipArchive::Written written = zip.extract(entry, folder.path(), name, [&](qint64 bytes) {
             tracker.step(unpackingtext(done + bytes, plan.unpacked), percentof(done + bytes, plan.unpacked));
-            return !tracker.stopping();
+            return !tracker.stopping() && !platform::dialogs().closing(); // no child to end at exit: it stops here
         });
         done += zip.entries()[entry].size;
         unpacked.stopped = written == ZipArchive::Written::Stopped;
