@@ -97,8 +97,8 @@ bool rundisconnect()
 // The operation's commands: an app bundle's steps, a long command followed by the tracker, or the one command.
 Ran runcommands(const Operation &operation, const QString &value, Tracker &tracker)
 {
-    if (operation.op == Op::Install && bundle::kindof(value))
-        return bundle::install(value, tracker);
+    if (const std::optional<bundle::Kind> kind = bundle::kindof(value); operation.op == Op::Install && kind)
+        return bundle::install(value, *kind, tracker);
     const platform::Command command = adbcommands::ondevice(operation.command(value), tracker.serial());
     Ran ran;
     switch (operation.watch) {

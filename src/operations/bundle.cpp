@@ -186,16 +186,26 @@ Ran installunpacked(const Unpacked &unpacked, const Plan &plan, const QString &p
 
 } // namespace
 
+const std::pair<QLatin1String, Kind> extensions[] = {
+    {QLatin1String("apks"), Kind::Apks}, {QLatin1String("xapk"), Kind::Xapk}, {QLatin1String("apkm"), Kind::Apkm}};
+
 std::optional<Kind> kindof(const QString &path)
 {
     const QString suffix = QFileInfo(path).suffix().toLower();
-    if (suffix == QLatin1String("apks"))
-        return Kind::Apks;
-    if (suffix == QLatin1String("xapk"))
-        return Kind::Xapk;
-    if (suffix == QLatin1String("apkm"))
-        return Kind::Apkm;
+    for (const auto &[extension, kind] : extensions)
+        if (suffix == extension)
+            return kind;
     return std::nullopt;
+}
+
+QString patterns()
+{
+    QStringList small, capital;
+    for (const auto &extension : extensions) {
+        small << QStringLiteral("*.") + extension.first;
+        capital << small.last().toUpper();
+    }
+    return (small + capital).join(QLatin1Char(' '));
 }
 
 QString refusaltext(Refusal refusal)
@@ -246,7 +256,7 @@ QString obbtarget(const QString &package, const QString &name)
     return QStringLiteral("/sdcard/Android/obb/") + package + QLatin1Char('/') + name;
 }
 
-Ran install(const QString &path, Tracker &tracker)
+Ran install(const QString &path, Kind kind, Tracker &tracker)
 {
     // Private to this user (the folder is made for its owner alone), and removed when this returns.
     QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/tarvex-bundle-XXXXXX"));
@@ -255,7 +265,6 @@ Ran install(const QString &path, Tracker &tracker)
         return refused(Refusal::NotZip);
     if (!folder.isValid())
         return refused(Refusal::Unpacking);
-    const Kind kind = kindof(path).value_or(Kind::Apkm);
     std::optional<QByteArray> manifest;
     if (const qsizetype entry = fileentry(zip.entries(), QStringLiteral("manifest.json"));
         kind == Kind::Xapk && entry >= 0 && !(manifest = zip.read(entry, manifestlimit)))

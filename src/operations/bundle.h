@@ -18,6 +18,9 @@ enum class Kind { Apks, Xapk, Apkm };
 
 // The kind of bundle the file's extension names, in any case; none for anything else (an APK).
 std::optional<Kind> kindof(const QString &path);
+// The bundles' patterns for the install dialog: each extension in small and capital letters (the dialog's own list
+// may tell them apart; a drop takes any case).
+QString patterns();
 
 enum class Refusal { NotZip, Outside, Encrypted, NoApk, Manifest, TooLarge, NoSpace, Unpacking };
 QString refusaltext(Refusal refusal);
@@ -51,6 +54,6 @@ QString obbtarget(const QString &package, const QString &name);
 
 // The install of a bundle, on the worker: its APKs unpacked into a private temporary folder under plain names,
 // "install-multiple", then the OBB files pushed. The folder is removed at the end, whatever happens.
-Ran install(const QString &path, Tracker &tracker);
+Ran install(const QString &path, Kind kind, Tracker &tracker);
 
 } // namespace tarvex::operations::bundle

@@ -1,6 +1,7 @@
 #include "operations/table.h"
 
 #include "adbcommands/adbcommands.h"
+#include "operations/bundle.h"
 #include "operations/texts.h"
 
 namespace tarvex::operations {
@@ -17,10 +18,6 @@ Dialogs::FileRequest filerequest(const QString &filterName, const QString &filte
 {
     return {texts::filedialogtitle, filterName, filterPattern, QStringLiteral("./"), secondName, secondPattern};
 }
-
-// App bundles, after the APKs: each extension in small and capital letters (the dialog's own list may tell
-// them apart; a drop takes any case).
-const QString bundlepatterns = QStringLiteral("*.apks *.xapk *.apkm *.APKS *.XAPK *.APKM");
 
 // A press of one navigation key: a success shows no box, every failure the same error box.
 Outcome keysuccess(const QString &log, const QString &classiclog)
@@ -40,7 +37,7 @@ const Operation *table()
     const QString rebooting = QStringLiteral("再起動中");
     const QString running = QStringLiteral("実行中");
     static const Operation rows[] = {
-        {.op = Op::Install, .worker = QStringLiteral("nowinstallapp"), .file = filerequest(QStringLiteral("apk file"), QStringLiteral("*.apk"), texts::bundlefilter, bundlepatterns), .nofile = texts::choosefile,
+        {.op = Op::Install, .worker = QStringLiteral("nowinstallapp"), .file = filerequest(QStringLiteral("apk file"), QStringLiteral("*.apk"), texts::bundlefilter, bundle::patterns()), .nofile = texts::choosefile,
          .command = adbcommands::install,
          .success = {Box::Info, QStringLiteral("インストールが完了しました"), QStringLiteral("インストール成功"),
                      QStringLiteral("インストール完了")},
