@@ -66,7 +66,7 @@ void show(const Rows &rows, const QList<App> &apps)
 void reread(const Rows &rows, const QPointer<QPushButton> &button, bool read = true)
 {
     const std::optional<QList<App>> apps = read ? operations::apps::readapps(get_deviceserial()) : std::nullopt;
-    operations::connection::ongui([rows, button, apps] {
+    platform::ongui([rows, button, apps] {
         if (apps)
             show(rows, *apps);
         if (button)

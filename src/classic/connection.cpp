@@ -73,7 +73,7 @@ bool addressgiven(const QLineEdit &address)
 
 void connectworker(const QString &address, bool reconnecting)
 {
-    Q_ASSERT(QThread::currentThread() != QCoreApplication::instance()->thread());
+    platform::assertworker();
     ClassicFront front;
     operations::connection::report(address, operations::connection::connectto(address, front, reconnecting), front,
                                    reconnecting);

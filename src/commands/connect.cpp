@@ -6,6 +6,7 @@
 #include "myvariable/myvariable.h"
 #include "operations/OperationRunner.h"
 #include "operations/texts.h"
+#include "platform/Workers.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -46,7 +47,7 @@ public:
     void showaddress(const QString &address) override
     {
         if (m_shown)
-            operations::connection::ongui([shown = m_shown, address] { shown(address); });
+            platform::ongui([shown = m_shown, address] { shown(address); });
     }
 
 private:
@@ -68,7 +69,7 @@ bool addressgiven(const QString &address)
 
 void connectworker(const QString &address, bool reconnecting)
 {
-    Q_ASSERT(QThread::currentThread() != QCoreApplication::instance()->thread());
+    platform::assertworker();
     NewFront here;
     operations::connection::report(address, operations::connection::connectto(address, here, reconnecting), here);
 }

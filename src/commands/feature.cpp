@@ -4,6 +4,7 @@
 #include "myvariable/myvariable.h"
 #include "operations/apps.h"
 #include "operations/connection.h"
+#include "platform/Workers.h"
 
 namespace tarvex::feature {
 
@@ -102,7 +103,7 @@ void listapps(std::function<void(const std::optional<QList<adbcommands::App>> &)
     handler::startworker(QStringLiteral("listapps"), [show = std::move(show)] {
         const std::optional<QList<adbcommands::App>> apps =
             operations::apps::readapps(myvariable::get_connecting_serial());
-        operations::connection::ongui([show, apps] { show(apps); });
+        platform::ongui([show, apps] { show(apps); });
     });
 }
 

@@ -130,7 +130,7 @@ void startdiscordrpc(const QString &clientid)
 
 void runpresence(const PresenceOptions &options)
 {
-    Q_ASSERT(QThread::currentThread() != QCoreApplication::instance()->thread());
+    platform::assertworker();
     WorkerSlot slot;
     try {
         publish(options, slot);

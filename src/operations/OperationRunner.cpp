@@ -121,7 +121,7 @@ Ran runcommands(const Operation &operation, const QString &value, Tracker &track
 
 bool work(const Operation &operation, const QString &value, Reporter &reporter)
 {
-    Q_ASSERT(QThread::currentThread() != QCoreApplication::instance()->thread());
+    platform::assertworker();
     const QString serial = reporter.serial();
     if (!operation.fastboot && serial.isEmpty()) {
         // Without "-s", adb would take whichever single device it has (a phone on USB): refused, never bare.
@@ -172,7 +172,7 @@ std::optional<QString> ask(const Operation &operation, Reporter &reporter, const
 
 void fastboot(const Operation &operation, Reporter &reporter)
 {
-    Q_ASSERT(QThread::currentThread() != QCoreApplication::instance()->thread());
+    platform::assertworker();
     if (!myfunction::fastboot_devicecheck()) {
         myfunction::msgbox_showerror(texts::nobootloader);
         reporter.release(operation);

@@ -3,6 +3,7 @@
 #include "adbcommands/adbcommands.h"
 #include "myfunction/msgbox.h"
 #include "operations/texts.h"
+#include "platform/Workers.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -28,7 +29,7 @@ std::optional<QStringList> listing(adbcommands::Listing which, const QString &se
 
 std::optional<QList<App>> readapps(const QString &serial)
 {
-    Q_ASSERT(QThread::currentThread() != QCoreApplication::instance()->thread());
+    platform::assertworker();
     QList<QStringList> listed;
     for (const adbcommands::Listing which : adbcommands::listings) {
         const std::optional<QStringList> names = listing(which, serial);

@@ -18,14 +18,11 @@
 namespace tarvex::operations::connection {
 
 using adbcommands::Device;
+using platform::assertworker;
+using platform::ongui;
 using platform::ProcessRunner;
 
 namespace {
-
-void assertworker()
-{
-    Q_ASSERT(QThread::currentThread() != QCoreApplication::instance()->thread());
-}
 
 bool going(const std::atomic<bool> &stop)
 {
@@ -285,17 +282,6 @@ std::optional<QString> pairwithcode(const QString &address, const QString &code,
     if (service.name.isEmpty() || !going(stop))
         return std::nullopt;
     return service.address();
-}
-
-void ongui(std::function<void()> step)
-{
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
-        [step = std::move(step)] {
-            if (!platform::dialogs().closing())
-                step();
-        },
-        Qt::QueuedConnection);
 }
 
 bool pause(std::chrono::milliseconds duration, const std::atomic<bool> &stop)

@@ -116,10 +116,6 @@ bool pairinginput(const QString &address, const QString &code);
 std::optional<QString> pairwithcode(const QString &address, const QString &code, Front &front,
                                     const std::atomic<bool> &stop = never());
 
-// From a worker: runs `step` on the GUI thread, after what the worker asked of it before; left out once the
-// program is closing.
-void ongui(std::function<void()> step);
-
 // Worker: sleeps up to `duration`; false as soon as `stop` turns true or the program is closing.
 bool pause(std::chrono::milliseconds duration, const std::atomic<bool> &stop);
 

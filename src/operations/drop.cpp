@@ -48,7 +48,7 @@ private:
 // device is disconnected.
 void runfiles(const QList<DroppedFile> &files, const QString &serial, DropTarget &target)
 {
-    Q_ASSERT(QThread::currentThread() != QCoreApplication::instance()->thread());
+    platform::assertworker();
     HeldReporter reporter(target, serial);
     for (const DroppedFile &file : files) {
         if (platform::dialogs().closing())

@@ -5,6 +5,7 @@
 #include "myfunction/msgbox.h"
 #include "operations/texts.h"
 #include "platform/Dialogs.h"
+#include "platform/Workers.h"
 
 #include <QDeadlineTimer>
 #include <QRandomGenerator>
@@ -134,7 +135,7 @@ bool start(const Invitation &invitation, std::shared_ptr<connection::Front> fron
     return connection::runhelper(QStringLiteral("qrpairandroid"), std::move(front),
                                  [invitation, stop, status = std::move(status)](connection::Front &held) {
                                      pair(invitation, *stop, held, [stop, status](const QString &text) {
-                                         connection::ongui([stop, status, text] {
+                                         platform::ongui([stop, status, text] {
                                              if (!stop->load())
                                                  status(text);
                                          });

@@ -4,6 +4,7 @@
 #include "myfunction/msgbox.h"
 #include "operations/OperationRunner.h"
 #include "operations/texts.h"
+#include "platform/Workers.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -19,11 +20,6 @@ constexpr qint64 everyms = 500;
 
 ProgressView *currentview = nullptr;
 
-void onguithread(std::function<void()> change)
-{
-    QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(change), Qt::QueuedConnection);
-}
-
 } // namespace
 
 void setprogressview(ProgressView *view)
@@ -34,7 +30,7 @@ void setprogressview(ProgressView *view)
 
 void postprogress(const Progress &progress)
 {
-    onguithread([progress] {
+    platform::ongui([progress] {
         if (currentview)
             currentview->showprogress(progress);
     });
@@ -42,7 +38,7 @@ void postprogress(const Progress &progress)
 
 void postprogressend(const std::shared_ptr<Transfer> &transfer)
 {
-    onguithread([transfer] {
+    platform::ongui([transfer] {
         if (currentview)
             currentview->endprogress(transfer.get());
     });

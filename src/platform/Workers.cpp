@@ -92,4 +92,20 @@ void Workers::drain()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+void assertworker()
+{
+    Q_ASSERT(QThread::currentThread() != QCoreApplication::instance()->thread());
+}
+
+void ongui(std::function<void()> step)
+{
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [step = std::move(step)] {
+            if (!dialogs().closing())
+                step();
+        },
+        Qt::QueuedConnection);
+}
+
 } // namespace tarvex::platform

@@ -56,4 +56,10 @@ private:
 Workers &workers();
 void setWorkers(Workers *workers);
 
+// In debug builds: the caller is a worker, not the GUI thread.
+void assertworker();
+// From a worker: runs `step` on the GUI thread, after what the worker asked of it before; left out once the
+// program is closing.
+void ongui(std::function<void()> step);
+
 } // namespace tarvex::platform
