@@ -130,7 +130,8 @@ struct Session
     {
         auto started = std::make_shared<std::optional<std::unique_ptr<QWidget>>>();
         tarvex::classic::startup(screen, [started](std::unique_ptr<QWidget> window) { *started = std::move(window); });
-        if (!QTest::qWaitFor([started] { return started->has_value(); }))
+        // The start's adb check runs "adb version": under Wine on a busy machine that alone may take seconds.
+        if (!QTest::qWaitFor([started] { return started->has_value(); }, 30000))
             return nullptr;
         return std::move(**started);
     }
